@@ -1,1 +1,0 @@
-// Filled in by the framework's own code.
