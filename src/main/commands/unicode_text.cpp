@@ -1,0 +1,109 @@
+#include "unicode_text.h"
+
+
+namespace orvik::shell {
+namespace {
+
+constexpr bool is_continuation(unsigned char byte) noexcept { return (byte & 0xC0) == 0x80; }
+
+// One UTF-8 sequence at the start of `bytes` (not empty). A well-formed one gives its code
+// point; an ill-formed one gives U+FFFD and the length of its maximal subpart, so that one
+// replacement stands for the bytes that could still have begun a valid sequence.
+struct Step {
+  char32_t code_point;
+  std::size_t length;
+  bool valid;
+};
+
+Step decode_step(std::string_view bytes) noexcept {
+  const auto b0 = static_cast<unsigned char>(bytes[0]);
+  if (b0 < 0x80) return {b0, 1, true};
+  std::size_t length = 0;
+  char32_t value = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    length = 2;
+    value = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    length = 3;
+    value = b0 & 0x0F;
+    if (b0 == 0xE0) low = 0xA0;
+    if (b0 == 0xED) high = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    length = 4;
+    value = b0 & 0x07;
+    if (b0 == 0xF0) low = 0x90;
+    if (b0 == 0xF4) high = 0x8F;
+  } else {
+    return {U'\uFFFD', 1, false};
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= bytes.size()) return {U'\uFFFD', i, false};
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF)) return {U'\uFFFD', i, false};
+    value = (value << 6) | (b & 0x3F);
+  }
+  return {value, length, true};
+}
+
+char32_t last_code_point(std::string_view text, std::size_t& length) noexcept {
+  std::size_t start = text.size() - 1;
+  while (start > 0 && is_continuation(static_cast<unsigned char>(text[start]))) --start;
+  const Step step = decode_step(text.substr(start));
+  length = text.size() - start;
+  return step.valid && step.length == length ? step.code_point : U'\uFFFD';
+}
+
+}  // namespace
+
+std::string_view first_scalars(std::string_view text, std::size_t count) noexcept {
+  std::size_t end = 0;
+  for (std::size_t seen = 0; end < text.size(); ++end) {
+    if (is_continuation(static_cast<unsigned char>(text[end]))) continue;
+    if (seen == count) break;
+    ++seen;
+  }
+  return text.substr(0, end);
+}
+
+bool is_unicode_white_space(char32_t c) noexcept {
+  switch (c) {
+    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0x85: case 0xA0:
+    case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+      return true;
+    default:
+      return c >= 0x2000 && c <= 0x200A;
+  }
+}
+
+std::string_view trim_unicode_white_space(std::string_view text) noexcept {
+  while (!text.empty()) {
+    const Step step = decode_step(text);
+    if (!step.valid || !is_unicode_white_space(step.code_point)) break;
+    text.remove_prefix(step.length);
+  }
+  while (!text.empty()) {
+    std::size_t length = 0;
+    if (!is_unicode_white_space(last_code_point(text, length))) break;
+    text.remove_suffix(length);
+  }
+  return text;
+}
+
+std::string utf8_lossy(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  while (!bytes.empty()) {
+    const Step step = decode_step(bytes);
+    if (step.valid) {
+      out.append(bytes.substr(0, step.length));
+    } else {
+      out.append("\xEF\xBF\xBD");
+    }
+    bytes.remove_prefix(step.length);
+  }
+  return out;
+}
+
+}  // namespace orvik::shell
