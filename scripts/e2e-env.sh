@@ -103,7 +103,7 @@ inside_namespace() {
   stop_everything() {
     local code=$?
     trap - EXIT TERM INT HUP
-    [ -n "$command_pid" ] && kill -TERM "$command_pid" 2>/dev/null
+    if [ -n "$command_pid" ]; then kill -TERM "$command_pid" 2>/dev/null || true; fi
     # As PID 1 of the namespace, -1 reaches every process of the run and nothing outside it.
     kill -TERM -1 2>/dev/null || true
     local waited=0
@@ -224,14 +224,14 @@ cleanup() {
     # unshare itself ignores the signal; its child, PID 1 of the run, stops everything inside.
     local init_pid
     init_pid=$(pgrep -P "$run_pid" || true)
-    [ -n "$init_pid" ] && kill -TERM "$init_pid" 2>/dev/null
+    if [ -n "$init_pid" ]; then kill -TERM "$init_pid" 2>/dev/null || true; fi
     local waited=0
     while kill -0 "$run_pid" 2>/dev/null && [ "$waited" -lt 150 ]; do
       sleep 0.02
       waited=$((waited + 1))
     done
     # Killing PID 1 of a PID namespace kills everything in it.
-    [ -n "$init_pid" ] && kill -KILL "$init_pid" 2>/dev/null
+    if [ -n "$init_pid" ]; then kill -KILL "$init_pid" 2>/dev/null || true; fi
     wait "$run_pid" 2>/dev/null || true
   fi
   rm -rf "$tmp"
