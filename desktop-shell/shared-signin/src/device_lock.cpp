@@ -1,0 +1,118 @@
+#include "device_lock.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "detail/own_directory.h"
+
+namespace orvik::signin {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto STALE_AFTER = 20s;
+constexpr auto RETRY_PAUSE = 40ms;
+
+std::unexpected<LockError> file_system_error(std::string description) {
+  return std::unexpected(LockError{LockError::Kind::file_system, std::move(description)});
+}
+
+std::chrono::nanoseconds since_epoch(const timespec& time) noexcept {
+  return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+}
+
+// A lock file whose modification time cannot be read, or lies in the future, is not stale.
+bool is_stale(int dir_fd) noexcept {
+  struct stat status{};
+  if (::fstatat(dir_fd, DEVICE_LOCK_FILE.data(), &status, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  timespec now{};
+  if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
+  return since_epoch(now) - since_epoch(status.st_mtim) > STALE_AFTER;
+}
+
+// True when the stale file is gone (deleted by us or by a competitor).
+bool remove_stale(int dir_fd) noexcept {
+  return ::unlinkat(dir_fd, DEVICE_LOCK_FILE.data(), 0) == 0 || errno == ENOENT;
+}
+
+enum class CreateOutcome : std::uint8_t { created, exists, failed };
+
+CreateOutcome create_lock_file(int dir_fd) noexcept {
+  int fd = -1;
+  do {
+    fd = ::openat(dir_fd, DEVICE_LOCK_FILE.data(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno == EEXIST ? CreateOutcome::exists : CreateOutcome::failed;
+  const detail::UniqueFd file(fd);
+  // Nobody reads the holder's id; it is there for people looking at a stuck lock.
+  (void)detail::write_all(file.get(), std::to_string(::getpid()) + "\n");
+  return CreateOutcome::created;
+}
+
+}  // namespace
+
+DeviceLock::DeviceLock(std::filesystem::path path, detail::UniqueFd dir) noexcept
+    : path_(std::move(path)), dir_(std::move(dir)), held_(true) {}
+
+DeviceLock::DeviceLock(DeviceLock&& other) noexcept
+    : path_(std::move(other.path_)),
+      dir_(std::move(other.dir_)),
+      held_(std::exchange(other.held_, false)) {}
+
+DeviceLock& DeviceLock::operator=(DeviceLock&& other) noexcept {
+  if (this != &other) {
+    release_device_lock(*this);
+    path_ = std::move(other.path_);
+    dir_ = std::move(other.dir_);
+    held_ = std::exchange(other.held_, false);
+  }
+  return *this;
+}
+
+DeviceLock::~DeviceLock() { release_device_lock(*this); }
+
+std::expected<DeviceLock, LockError> acquire_device_lock(const std::filesystem::path& dir,
+                                                         std::chrono::nanoseconds wait) {
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) return file_system_error(error.message());
+  auto dir_fd = detail::open_own_directory(dir);
+  if (!dir_fd) return file_system_error(std::move(dir_fd.error()));
+  (void)::fchmod(dir_fd->get(), 0700);
+
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    switch (create_lock_file(dir_fd->get())) {
+      case CreateOutcome::created:
+        return DeviceLock(dir / DEVICE_LOCK_FILE, std::move(*dir_fd));
+      case CreateOutcome::failed:
+        return file_system_error(detail::errno_text());
+      case CreateOutcome::exists:
+        break;
+    }
+    // NOTE: a stale file that cannot be deleted falls through to the wait below, so that
+    // such a file can never make this loop spin.
+    if (is_stale(dir_fd->get()) && remove_stale(dir_fd->get())) continue;
+    if (std::chrono::steady_clock::now() - start >= wait) {
+      return std::unexpected(LockError{LockError::Kind::timeout, {}});
+    }
+    std::this_thread::sleep_for(RETRY_PAUSE);
+  }
+}
+
+void release_device_lock(DeviceLock& lock) noexcept {
+  if (!lock.held_) return;
+  (void)::unlinkat(lock.dir_.get(), DEVICE_LOCK_FILE.data(), 0);
+  lock.held_ = false;
+  lock.dir_.reset();
+}
+
+}  // namespace orvik::signin

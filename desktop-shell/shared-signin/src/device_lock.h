@@ -1,0 +1,57 @@
+// The cross-process device lock: a file created exclusively in the sign-in directory. Every
+// change of the shared record and every marker write happens while it is held.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <string>
+
+#include "detail/unique_fd.h"
+
+namespace orvik::signin {
+
+inline constexpr std::string_view DEVICE_LOCK_FILE = "device.lock";
+
+// Why the lock was not taken. Every caller reports both kinds as SigninFailure::busy().
+struct LockError {
+  enum class Kind : std::uint8_t { timeout, file_system };
+  Kind kind;
+  std::string description;  // the file-system error's text; empty for a timeout
+};
+
+// A held lock. Releasing deletes the lock file exactly once: explicitly through
+// release_device_lock, or when the guard is destroyed still holding it.
+class DeviceLock {
+ public:
+  DeviceLock(DeviceLock&& other) noexcept;
+  DeviceLock& operator=(DeviceLock&& other) noexcept;
+  DeviceLock(const DeviceLock&) = delete;
+  DeviceLock& operator=(const DeviceLock&) = delete;
+  ~DeviceLock();
+
+  [[nodiscard]] const std::filesystem::path& path() const noexcept { return path_; }
+  [[nodiscard]] bool held() const noexcept { return held_; }
+
+ private:
+  friend std::expected<DeviceLock, LockError> acquire_device_lock(
+      const std::filesystem::path& dir, std::chrono::nanoseconds wait);
+  friend void release_device_lock(DeviceLock& lock) noexcept;
+  DeviceLock(std::filesystem::path path, detail::UniqueFd dir) noexcept;
+
+  std::filesystem::path path_;
+  detail::UniqueFd dir_;  // the directory the file was created in, for deleting that very file
+  bool held_ = false;
+};
+
+// Creates `dir` when missing, restricts it to its owner, and takes the lock, retrying every
+// 40 ms until `wait` has passed. A lock file last modified more than 20 s ago was left by a
+// process that died and is removed at once.
+[[nodiscard]] std::expected<DeviceLock, LockError> acquire_device_lock(
+    const std::filesystem::path& dir, std::chrono::nanoseconds wait);
+
+// Deletes the lock file when `lock` is held (a failed deletion is ignored); otherwise nothing.
+void release_device_lock(DeviceLock& lock) noexcept;
+
+}  // namespace orvik::signin

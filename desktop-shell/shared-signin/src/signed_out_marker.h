@@ -1,0 +1,25 @@
+// The signed-out-at marker: the time of the newest sign-out of the user, in milliseconds
+// since the Unix epoch. Any shell that finds it newer than what it last saw signs out too.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace orvik::signin {
+
+inline constexpr std::string_view SIGNED_OUT_AT_FILE = "signed-out-at";
+
+// The marker of `dir`, or 0 when it is missing, unreadable or not a number. Takes no lock.
+[[nodiscard]] std::int64_t read_signed_out_at(const std::filesystem::path& dir);
+
+// An optional sign and decimal digits, with Unicode white space around them; nothing else.
+[[nodiscard]] std::optional<std::int64_t> parse_signed_out_at(std::string_view text) noexcept;
+
+// Creates or truncates the marker of `dir` and writes `value` and a line feed. Only called
+// while the device lock is held. Failures are ignored: a marker that cannot be written must
+// not undo a sign-out that has already happened.
+void write_signed_out_at(const std::filesystem::path& dir, std::int64_t value) noexcept;
+
+}  // namespace orvik::signin

@@ -1,0 +1,162 @@
+#include "vault.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "detail/vault_entry.h"
+#include "utf8_text.h"
+
+namespace orvik::signin {
+namespace detail {
+
+const SecretSchema* vault_schema() noexcept {
+  static const SecretSchema schema = {
+      "org.freedesktop.Secret.Generic",
+      SECRET_SCHEMA_DONT_MATCH_NAME,
+      {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+       {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+       {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+  };
+  return &schema;
+}
+
+VaultEntry::VaultEntry(GObjectPtr<SecretService> service, const VaultKey& key)
+    : service_(std::move(service)),
+      attributes_(g_hash_table_new_full(g_str_hash, g_str_equal, g_free, g_free)) {
+  g_hash_table_insert(attributes_.get(), g_strdup("service"), g_strdup(key.service.c_str()));
+  g_hash_table_insert(attributes_.get(), g_strdup("account"), g_strdup(key.account.c_str()));
+}
+
+std::expected<VaultEntry, std::string> vault_entry(const VaultKey& key) {
+  GErrorOut error;
+  GObjectPtr<SecretService> service(
+      secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, error.ptr()));
+  if (!service) return std::unexpected(std::string("secret service: ") + error.message());
+  return VaultEntry(std::move(service), key);
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::GErrorOut;
+using detail::GObjectListPtr;
+using detail::GObjectPtr;
+using detail::VaultEntry;
+
+constexpr const char* ENTRY_LABEL = "Orvik desktop sign-in (shared by the Orvik apps)";
+
+std::unexpected<std::string> failure(std::string_view what, const GErrorOut& error) {
+  return std::unexpected(std::string(what) + ": " + error.message());
+}
+
+// An unlock prompt needs someone at a desktop to answer it; without one it could only fail
+// or hang, so a locked store is then reported as unusable instead.
+bool may_prompt() noexcept {
+  for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+SecretSearchFlags search_flags(int extra) noexcept {
+  return static_cast<SecretSearchFlags>(extra | (may_prompt() ? SECRET_SEARCH_UNLOCK : 0));
+}
+
+struct DefaultCollection {
+  bool exists = false;
+  bool locked = false;
+};
+
+std::expected<DefaultCollection, std::string> default_collection(const VaultEntry& entry) {
+  GErrorOut error;
+  GObjectPtr<SecretCollection> collection(secret_collection_for_alias_sync(
+      entry.service(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, error.ptr()));
+  if (error) return failure("default collection", error);
+  if (!collection) return DefaultCollection{};
+  return DefaultCollection{true, secret_collection_get_locked(collection.get()) != FALSE};
+}
+
+std::expected<GObjectListPtr, std::string> search(const VaultEntry& entry, int flags) {
+  GErrorOut error;
+  GObjectListPtr items(secret_service_search_sync(entry.service(), detail::vault_schema(),
+                                                  entry.attributes(), search_flags(flags),
+                                                  nullptr, error.ptr()));
+  if (error) return failure("search", error);
+  return items;
+}
+
+std::expected<std::optional<std::string>, std::string> secret_of(SecretItem* item) {
+  const detail::SecretValuePtr value(secret_item_get_secret(item));
+  if (!value) return std::unexpected(std::string("the secret could not be loaded"));
+  gsize length = 0;
+  const gchar* bytes = secret_value_get(value.get(), &length);
+  std::string text(bytes, length);
+  if (!is_valid_utf8(text)) return std::unexpected(std::string("the secret is not UTF-8 text"));
+  return text;
+}
+
+}  // namespace
+
+std::expected<std::optional<std::string>, std::string> vault_read(const VaultKey& key) {
+  auto entry = detail::vault_entry(key);
+  if (!entry) return std::unexpected(std::move(entry.error()));
+  auto items = search(*entry, SECRET_SEARCH_LOAD_SECRETS);
+  if (!items) return std::unexpected(std::move(items.error()));
+  bool saw_locked = false;
+  for (GList* node = items->get(); node != nullptr; node = node->next) {
+    auto* item = static_cast<SecretItem*>(node->data);
+    if (secret_item_get_locked(item) != FALSE) {
+      saw_locked = true;
+      continue;
+    }
+    return secret_of(item);
+  }
+  if (saw_locked) return std::unexpected(std::string("the secret store is locked"));
+  // Items of a locked collection may not show at all; then nobody can tell whether the entry
+  // exists, which is not the same as knowing that it does not.
+  const auto collection = default_collection(*entry);
+  if (!collection) return std::unexpected(collection.error());
+  if (collection->locked) return std::unexpected(std::string("the secret store is locked"));
+  return std::optional<std::string>{};
+}
+
+std::expected<void, std::string> vault_store(const VaultKey& key, std::string_view secret) {
+  auto entry = detail::vault_entry(key);
+  if (!entry) return std::unexpected(std::move(entry.error()));
+  if (!may_prompt()) {
+    const auto collection = default_collection(*entry);
+    if (!collection) return std::unexpected(collection.error());
+    if (!collection->exists) {
+      return std::unexpected(std::string("the secret store has no default collection"));
+    }
+    if (collection->locked) return std::unexpected(std::string("the secret store is locked"));
+  }
+  const detail::SecretValuePtr value(
+      secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain"));
+  GErrorOut error;
+  const gboolean stored = secret_service_store_sync(
+      entry->service(), detail::vault_schema(), entry->attributes(), SECRET_COLLECTION_DEFAULT,
+      ENTRY_LABEL, value.get(), nullptr, error.ptr());
+  if (!stored || error) return failure("store", error);
+  return {};
+}
+
+std::expected<void, std::string> vault_delete(const VaultKey& key) {
+  auto entry = detail::vault_entry(key);
+  if (!entry) return std::unexpected(std::move(entry.error()));
+  auto items = search(*entry, SECRET_SEARCH_ALL);
+  if (!items) return std::unexpected(std::move(items.error()));
+  for (GList* node = items->get(); node != nullptr; node = node->next) {
+    auto* item = static_cast<SecretItem*>(node->data);
+    if (secret_item_get_locked(item) != FALSE) {
+      return std::unexpected(std::string("the secret store is locked"));
+    }
+    GErrorOut error;
+    if (!secret_item_delete_sync(item, nullptr, error.ptr())) return failure("delete", error);
+  }
+  return {};
+}
+
+}  // namespace orvik::signin

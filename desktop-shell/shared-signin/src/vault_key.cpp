@@ -1,0 +1,7 @@
+#include "vault_key.h"
+
+namespace orvik::signin {
+
+VaultKey vault_key() { return {"ir.orvik.desktop.signin", "shared"}; }
+
+}  // namespace orvik::signin
