@@ -6,3 +6,10 @@ orvik_unit_test(coresets_path_test
           ${coresets_dir}/path_text.cpp ${coresets_dir}/base_directory.cpp
   LIBS)
 target_include_directories(coresets_path_test PRIVATE ${coresets_dir})
+
+orvik_unit_test(coresets_image_test
+  SOURCES unit/coresets/rgba_image_test.cpp unit/coresets/resource_table_test.cpp
+          ${coresets_dir}/rgba_image.cpp ${coresets_dir}/resource_table.cpp
+  LIBS PkgConfig::GTK3)
+target_include_directories(coresets_image_test PRIVATE ${coresets_dir}
+  ${PROJECT_SOURCE_DIR}/framework/include)
