@@ -45,21 +45,30 @@ add_custom_command(
 embed_files(orvik_stub_page HEADER orvik/stub_page.h NAMESPACE orvik::embedded
             ENTRIES index_html_br=${orvik_stub_compressed})
 
-add_library(orvik_context STATIC
+# The access-control data: manifests, the capability and the resolved table. No GTK in here.
+add_library(orvik_context_acl STATIC
   ${orvik_context_dir}/access_table_resolver.cpp
-  ${orvik_context_dir}/app_config.cpp
   ${orvik_context_dir}/app_manifest.cpp
   ${orvik_context_dir}/authority_manifests.cpp
-  ${orvik_context_dir}/build_app_context.cpp
   ${orvik_context_dir}/capability.cpp
   ${orvik_context_dir}/core_command_sets.cpp
   ${orvik_context_dir}/core_manifests.cpp
-  ${orvik_context_dir}/embedded_assets.cpp
   ${orvik_context_dir}/permission_identifier.cpp)
+target_include_directories(orvik_context_acl PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(orvik_context_acl
+  PUBLIC framework_acl framework_url nlohmann_json::nlohmann_json
+  PRIVATE orvik_settings)
+orvik_strict(orvik_context_acl)
+
+# The whole context as the framework's builder takes it.
+add_library(orvik_context STATIC
+  ${orvik_context_dir}/app_config.cpp
+  ${orvik_context_dir}/build_app_context.cpp
+  ${orvik_context_dir}/embedded_assets.cpp)
 target_include_directories(orvik_context PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(orvik_context PRIVATE ORVIK_ICON_PREFIX="${ORVIK_ICON_PREFIX}")
 target_link_libraries(orvik_context
-  PUBLIC framework framework_acl orvik_icon_drawing nlohmann_json::nlohmann_json
-  PRIVATE orvik_settings orvik_stub_page)
+  PUBLIC orvik_context_acl orvik_icon_drawing framework
+  PRIVATE orvik_stub_page)
 add_dependencies(orvik_context orvik_package_icons)
 orvik_strict(orvik_context)

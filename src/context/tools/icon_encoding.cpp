@@ -44,6 +44,39 @@ std::vector<std::uint8_t> filtered_rows(const RgbaImage& image) {
   return rows;
 }
 
+// An icon entry as a device-independent bitmap: the header, the colour rows as BGRA and the
+// one-bit transparency mask, both bottom-up; the header's height counts the two together.
+// PNG entries would be smaller, but common readers (gdk-pixbuf among them) refuse them.
+std::vector<std::uint8_t> icon_bitmap(const RgbaImage& image) {
+  const std::size_t mask_row_bytes = ((image.width + 31) / 32) * 4;
+  const std::size_t colour_bytes = static_cast<std::size_t>(image.width) * image.height * 4;
+  const std::size_t mask_bytes = mask_row_bytes * image.height;
+  std::vector<std::uint8_t> bitmap;
+  bitmap.reserve(40 + colour_bytes + mask_bytes);
+  append_le32(bitmap, 40);  // header size
+  append_le32(bitmap, image.width);
+  append_le32(bitmap, image.height * 2);
+  append_le16(bitmap, 1);   // planes
+  append_le16(bitmap, 32);  // bits per pixel
+  append_le32(bitmap, 0);   // uncompressed
+  append_le32(bitmap, static_cast<std::uint32_t>(colour_bytes + mask_bytes));
+  for (int unused = 0; unused < 4; ++unused) append_le32(bitmap, 0);  // resolution and palette
+  for (std::uint32_t row = image.height; row-- > 0;) {
+    for (std::uint32_t x = 0; x < image.width; ++x) {
+      const RgbaImage::Pixel p = image.at(x, row);
+      bitmap.insert(bitmap.end(), {p.b, p.g, p.r, p.a});
+    }
+  }
+  for (std::uint32_t row = image.height; row-- > 0;) {
+    std::vector<std::uint8_t> mask(mask_row_bytes, 0);
+    for (std::uint32_t x = 0; x < image.width; ++x) {
+      if (image.at(x, row).a == 0) mask[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+    }
+    bitmap.insert(bitmap.end(), mask.begin(), mask.end());
+  }
+  return bitmap;
+}
+
 }  // namespace
 
 std::expected<std::vector<std::uint8_t>, std::string> encode_png(const RgbaImage& image) {
@@ -75,10 +108,11 @@ std::expected<std::vector<std::uint8_t>, std::string> encode_ico(std::span<const
   if (images.empty() || images.size() > 0xffff) return std::unexpected("an icon holds 1 to 65535 pictures");
   std::vector<std::vector<std::uint8_t>> entries;
   for (const RgbaImage& image : images) {
-    if (image.width > 256 || image.height > 256) return std::unexpected("icon pictures are at most 256 pixels");
-    auto png = encode_png(image);
-    if (!png) return std::unexpected(png.error());
-    entries.push_back(std::move(*png));
+    if (image.width == 0 || image.height == 0 || image.width > 256 || image.height > 256 ||
+        image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
+      return std::unexpected("icon pictures are 1 to 256 pixels a side");
+    }
+    entries.push_back(icon_bitmap(image));
   }
   constexpr std::size_t directory_size = 6;
   constexpr std::size_t entry_size = 16;
