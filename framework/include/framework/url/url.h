@@ -61,18 +61,26 @@ class Url {
 
  private:
   friend class Parser;
+  static constexpr std::uint32_t kNpos = 0xFFFFFFFFu;
+
+  // True when the serializer put "/." before a path that starts with an empty segment.
+  [[nodiscard]] bool has_dot_path_prefix() const noexcept;
+  // The end of the path: the start of the query, else of the fragment, else of href_.
+  [[nodiscard]] std::uint32_t pathname_end() const noexcept;
+
   std::string href_;
-  // Component boundaries inside href_; the parser owns their exact meaning.
-  std::uint32_t scheme_end_ = 0;    // index of ':'
-  std::uint32_t username_end_ = 0;
-  std::uint32_t host_start_ = 0;
-  std::uint32_t host_end_ = 0;
+  // Component boundaries inside href_, filled in by the parser.
+  std::uint32_t scheme_end_ = 0;    // index of the ':' after the scheme
+  std::uint32_t username_end_ = 0;  // end of the username (== host_start_ without credentials)
+  std::uint32_t host_start_ = 0;    // start of the serialized host
+  std::uint32_t host_end_ = 0;      // end of the serialized host; ":port" may follow
   std::uint32_t pathname_start_ = 0;
-  std::uint32_t search_start_ = 0;  // npos when null
-  std::uint32_t hash_start_ = 0;    // npos when null
+  std::uint32_t search_start_ = kNpos;  // index of '?', kNpos when the query is null
+  std::uint32_t hash_start_ = kNpos;    // index of '#', kNpos when the fragment is null
   std::optional<std::uint16_t> port_;
   bool has_host_ = false;
   bool opaque_path_ = false;
+  bool special_ = false;
 };
 
 // Percent-encode sets of the standard, for callers that encode components themselves.

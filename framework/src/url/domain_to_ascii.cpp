@@ -1,0 +1,103 @@
+// Domain to ASCII through libidn2's UTS #46 processing in non-transitional mode.
+#include <idn2.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "code_points.h"
+#include "host.h"
+
+namespace fw::url::detail {
+namespace {
+
+// NOTE: without the A-label round trip, libidn2 checks an "xn--" label by decoding it and
+// testing the decoded label against UTS #46, which is what ToASCII does; with it, libidn2 would
+// also apply the IDNA2008 code point rules, which UTS #46 does not have.
+constexpr int kIdnaFlags = IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL | IDN2_NO_ALABEL_ROUNDTRIP;
+
+struct Idn2Free {
+  void operator()(char* p) const noexcept { idn2_free(p); }
+};
+
+// The label separators of UTS #46: U+002E, U+3002, U+FF0E and U+FF61 all map to ".".
+std::size_t separator_length(std::string_view s, std::size_t i) {
+  if (s[i] == '.') return 1;
+  if (i + 3 > s.size()) return 0;
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  const auto b1 = static_cast<unsigned char>(s[i + 1]);
+  const auto b2 = static_cast<unsigned char>(s[i + 2]);
+  if (b0 == 0xE3 && b1 == 0x80 && b2 == 0x82) return 3;                 // U+3002
+  if (b0 == 0xEF && b1 == 0xBC && b2 == 0x8E) return 3;                 // U+FF0E
+  if (b0 == 0xEF && b1 == 0xBD && b2 == 0xA1) return 3;                 // U+FF61
+  return 0;
+}
+
+bool is_ascii(std::string_view s) {
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+bool starts_with_ace_prefix(std::string_view label) {
+  return label.size() >= 4 && to_lower(label[0]) == 'x' && to_lower(label[1]) == 'n' &&
+         label[2] == '-' && label[3] == '-';
+}
+
+// One label through libidn2: mapping, normalization, validity checks and Punycode.
+bool label_to_ascii(std::string_view label, std::string& out) {
+  const std::string terminated(label);
+  char* raw = nullptr;
+  const int rc = idn2_lookup_u8(reinterpret_cast<const std::uint8_t*>(terminated.c_str()),
+                                reinterpret_cast<std::uint8_t**>(&raw),
+                                kIdnaFlags);
+  const std::unique_ptr<char, Idn2Free> result(raw);
+  if (rc != IDN2_OK || !result) return false;
+  out.append(result.get());
+  return true;
+}
+
+}  // namespace
+
+// URL Standard #concept-domain-to-ascii (the non-ASCII branch of step 6)
+bool domain_to_ascii_unicode(std::string_view domain, std::string& out) {
+  // NOTE: libidn2 enforces DNS length limits on whole domains, which the URL parser does not;
+  // going label by label keeps long domains working.
+  std::size_t start = 0;
+  for (std::size_t i = 0;; ) {
+    const std::size_t sep = i < domain.size() ? separator_length(domain, i) : 0;
+    if (i < domain.size() && sep == 0) {
+      ++i;
+      continue;
+    }
+    const std::string_view label = domain.substr(start, i - start);
+    if (is_ascii(label) && !starts_with_ace_prefix(label)) {
+      for (char c : label) out.push_back(to_lower(c));
+    } else if (!label_to_ascii(label, out)) {
+      return false;
+    }
+    if (i >= domain.size()) break;
+    out.push_back('.');
+    i += sep;
+    start = i;
+  }
+  return true;
+}
+
+bool ascii_domain_is_valid(std::string_view lowered) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t dot = lowered.find('.', start);
+    const std::string_view label = lowered.substr(start, dot == std::string_view::npos ? dot : dot - start);
+    if (starts_with_ace_prefix(label)) {
+      std::string converted;
+      if (!label_to_ascii(label, converted)) return false;
+    }
+    if (dot == std::string_view::npos) return true;
+    start = dot + 1;
+  }
+}
+
+}  // namespace fw::url::detail

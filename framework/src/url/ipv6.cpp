@@ -1,0 +1,162 @@
+// IPv6 hosts: pieces with "::" compression and an optional IPv4 tail, serialized in the
+// shortest form with the longest run of zero pieces compressed.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "code_points.h"
+#include "host.h"
+
+namespace fw::url::detail {
+
+// URL Standard #concept-ipv6-parser
+std::optional<Ipv6Address> parse_ipv6(std::string_view input) {
+  Ipv6Address address{};
+  std::size_t piece_index = 0;
+  std::optional<std::size_t> compress;
+  std::size_t pointer = 0;
+  const auto c = [&]() -> int {
+    return pointer < input.size() ? static_cast<unsigned char>(input[pointer]) : -1;
+  };
+  const auto remaining_starts_with = [&](char ch) {
+    return pointer + 1 < input.size() && input[pointer + 1] == ch;
+  };
+  constexpr int kEof = -1;
+
+  // Step 5: a leading "::".
+  if (c() == ':') {
+    if (!remaining_starts_with(':')) return std::nullopt;
+    pointer += 2;
+    compress = ++piece_index;
+  }
+  // Step 6.
+  while (c() != kEof) {
+    if (piece_index == 8) return std::nullopt;
+    if (c() == ':') {
+      if (compress) return std::nullopt;
+      ++pointer;
+      compress = ++piece_index;
+      continue;
+    }
+    unsigned value = 0;
+    std::size_t length = 0;
+    while (length < 4 && c() != kEof && is_hex_digit(static_cast<unsigned char>(c()))) {
+      value = value * 0x10 + hex_value(static_cast<unsigned char>(c()));
+      ++pointer;
+      ++length;
+    }
+    if (c() == '.') {
+      // Step 6.5: an IPv4 address in the last two pieces.
+      if (length == 0) return std::nullopt;
+      pointer -= length;
+      if (piece_index > 6) return std::nullopt;
+      int numbers_seen = 0;
+      while (c() != kEof) {
+        std::optional<unsigned> ipv4_piece;
+        if (numbers_seen > 0) {
+          if (c() == '.' && numbers_seen < 4) {
+            ++pointer;
+          } else {
+            return std::nullopt;
+          }
+        }
+        if (c() == kEof || !is_digit(static_cast<unsigned char>(c()))) return std::nullopt;
+        while (c() != kEof && is_digit(static_cast<unsigned char>(c()))) {
+          const unsigned number = static_cast<unsigned>(c() - '0');
+          if (!ipv4_piece) {
+            ipv4_piece = number;
+          } else if (*ipv4_piece == 0) {
+            return std::nullopt;  // leading zero
+          } else {
+            ipv4_piece = *ipv4_piece * 10 + number;
+          }
+          if (*ipv4_piece > 255) return std::nullopt;
+          ++pointer;
+        }
+        address[piece_index] = static_cast<std::uint16_t>(address[piece_index] * 0x100 + *ipv4_piece);
+        ++numbers_seen;
+        if (numbers_seen == 2 || numbers_seen == 4) ++piece_index;
+      }
+      if (numbers_seen != 4) return std::nullopt;
+      break;
+    }
+    if (c() == ':') {
+      ++pointer;
+      if (c() == kEof) return std::nullopt;
+    } else if (c() != kEof) {
+      return std::nullopt;
+    }
+    address[piece_index] = static_cast<std::uint16_t>(value);
+    ++piece_index;
+  }
+  // Steps 7 and 8.
+  if (compress) {
+    std::size_t swaps = piece_index - *compress;
+    piece_index = 7;
+    while (piece_index != 0 && swaps > 0) {
+      std::swap(address[piece_index], address[*compress + swaps - 1]);
+      --piece_index;
+      --swaps;
+    }
+  } else if (piece_index != 8) {
+    return std::nullopt;
+  }
+  return address;
+}
+
+namespace {
+
+// URL Standard #find-the-ipv6-address-compressed-piece-index
+std::optional<std::size_t> find_compressed_piece_index(const Ipv6Address& address) {
+  std::optional<std::size_t> longest_index;
+  std::size_t longest_size = 1;
+  std::optional<std::size_t> found_index;
+  std::size_t found_size = 0;
+  for (std::size_t i = 0; i < address.size(); ++i) {
+    if (address[i] != 0) {
+      if (found_size > longest_size) {
+        longest_index = found_index;
+        longest_size = found_size;
+      }
+      found_index.reset();
+      found_size = 0;
+    } else {
+      if (!found_index) found_index = i;
+      ++found_size;
+    }
+  }
+  if (found_size > longest_size) return found_index;
+  return longest_index;
+}
+
+}  // namespace
+
+// URL Standard #concept-ipv6-serializer
+void serialize_ipv6(const Ipv6Address& address, std::string& out) {
+  const std::optional<std::size_t> compress = find_compressed_piece_index(address);
+  bool ignore0 = false;
+  constexpr std::string_view kHex = "0123456789abcdef";
+  for (std::size_t i = 0; i < address.size(); ++i) {
+    if (ignore0 && address[i] == 0) continue;
+    ignore0 = false;
+    if (compress == i) {
+      out.append(i == 0 ? "::" : ":");
+      ignore0 = true;
+      continue;
+    }
+    const unsigned piece = address[i];
+    bool started = false;
+    for (int shift = 12; shift >= 0; shift -= 4) {
+      const unsigned digit = (piece >> shift) & 0xF;
+      if (digit != 0 || started || shift == 0) {
+        out.push_back(kHex[digit]);
+        started = true;
+      }
+    }
+    if (i != 7) out.push_back(':');
+  }
+}
+
+}  // namespace fw::url::detail
