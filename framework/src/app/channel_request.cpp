@@ -1,0 +1,42 @@
+#include "channel_request.h"
+
+#include "framework/app/page_api.h"
+
+namespace fw::detail {
+namespace {
+
+std::unexpected<std::string> refused(std::string_view why) {
+  return std::unexpected("invalid request: " + std::string(why));
+}
+
+}  // namespace
+
+std::expected<ChannelRequest, std::string> parse_channel_request(std::string_view text) {
+  if (text.size() > page_api::kMaxRequestBytes) return refused("too large");
+  auto parsed = parse_json(text);
+  if (!parsed) return refused("not JSON");
+  if (!parsed->is_object()) return refused("expected an object");
+  auto cmd = parsed->find("cmd");
+  if (cmd == parsed->end()) return refused("missing `cmd`");
+  if (!cmd->is_string()) return refused("`cmd` must be a string");
+  auto key = parsed->find("key");
+  if (key == parsed->end() || !key->is_string()) return refused("missing or malformed `key`");
+  auto args = parsed->find("args");
+  if (args == parsed->end()) return refused("missing `args`");
+  if (!args->is_object()) return refused("`args` must be an object");
+  ChannelRequest request;
+  request.cmd = cmd->get<std::string>();
+  request.key = key->get<std::string>();
+  request.args = std::move(*args);
+  return request;
+}
+
+bool keys_equal(std::string_view presented, std::string_view expected) noexcept {
+  if (presented.size() != expected.size()) return false;
+  unsigned char difference = 0;
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    difference |= static_cast<unsigned char>(presented[i] ^ expected[i]);
+  return difference == 0;
+}
+
+}  // namespace fw::detail
