@@ -77,6 +77,9 @@ run_inside_bus() {
 
 if [ "${1:-}" = "--inside-bus" ]; then
   shift
+  if { true >&9; } 2>/dev/null; then
+    exec 2>&9 9>&-
+  fi
   [ "${1:-}" = "--" ] && shift
   run_inside_bus "$@"
 fi
@@ -124,7 +127,7 @@ trap 'exit 143' TERM
 trap 'exit 130' INT
 trap 'exit 129' HUP
 
-mkdir -p "$tmp/home" "$tmp/runtime" "$tmp/data" "$tmp/config" "$tmp/cache"
+mkdir -p "$tmp/home" "$tmp/runtime" "$tmp/services" "$tmp/data" "$tmp/config" "$tmp/cache"
 chmod 700 "$tmp" "$tmp/runtime"
 export HOME="$tmp/home"
 export XDG_RUNTIME_DIR="$tmp/runtime"
@@ -144,7 +147,9 @@ cat >"$tmp/session-bus.conf" <<EOF
   <keep_umask/>
   <listen>unix:dir=$tmp/runtime</listen>
   <auth>EXTERNAL</auth>
-  <standard_session_servicedirs/>
+  <!-- Nothing is started on demand: the run gets exactly the services it starts itself,
+       not an accessibility bus, portals or settings daemons of the machine. -->
+  <servicedir>$tmp/services</servicedir>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
@@ -153,8 +158,10 @@ cat >"$tmp/session-bus.conf" <<EOF
 </busconfig>
 EOF
 
-# Without job control a background job reads /dev/null; hand it our stdin explicitly.
-setsid dbus-run-session --config-file="$tmp/session-bus.conf" -- "$0" --inside-bus -- "$@" <&0 &
+# Without job control a background job reads /dev/null; hand it our stdin explicitly. The bus
+# daemon's own chatter goes to a log; COMMAND gets our stderr back through fd 9.
+setsid dbus-run-session --config-file="$tmp/session-bus.conf" -- "$0" --inside-bus -- "$@" \
+  <&0 9>&2 2>"$tmp/bus.log" &
 session_pid=$!
 status=0
 wait "$session_pid" || status=$?

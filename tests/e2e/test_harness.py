@@ -390,3 +390,14 @@ def test_a_stopped_secret_service_run_leaves_nothing(programs):
     assert not Path(tmp).exists()
     harness.eventually(lambda: not pids_running("sleep 3224"), timeout=5, what="the command to end")
     assert set(pids_running("gnome-keyring-daemon")) == keyrings_before
+
+
+# --- a real web view --------------------------------------------------------------------------
+
+def test_a_webkit_page_trusts_the_server_and_reports_back_from_both_origins(server, programs):
+    page = programs.start([str(SCRIPTS / "e2e" / "open-page.py"), harness.url("/harness/framed")])
+    page.wait_for_line(r"^committed https://127\.0\.0\.1/harness/framed$", stream="stdout", timeout=30)
+    server.reports(wait_until=lambda r: r["href"] == harness.alt_origin() + "/harness/page", timeout=30)
+    entries = [entry for entry in server.report_entries() if entry["data"].get("kind") == "harness-page"]
+    assert [(entry["port"], entry["origin"]) for entry in entries] == [(8443, harness.alt_origin())]
+    assert "tls-error" not in page.output("stdout")
