@@ -1,4 +1,4 @@
-"""What end-to-end tests use to drive the run's server and the programs under test.
+r"""What end-to-end tests use to drive the run's server and the programs under test.
 
 Every tests/e2e/test_*.py runs inside scripts/e2e-env.sh (see its header for the environment):
 Xvfb, a private Secret Service, and one server on https://127.0.0.1 that serves
@@ -14,22 +14,33 @@ invokeAndReport(name, cmd, args), which calls the page API's core.invoke and rep
 server.reports(...) / server.wait_report(...).
 
 A test, with the fixtures of conftest.py (`server` is reset before every test, every program
-started through `programs` is stopped after it, and the stand-in call log is emptied):
+started through `programs` is stopped after it, the stand-in call log is emptied):
 
-    from harness import shell_path
+    import harness
 
-    def test_title_follows_lang(server, programs):
+    def test_the_page_sees_the_start_address(server, programs):
         server.set_page("/app/lumeno", "<script src='/harness/report.js'></script>"
-                                       "<script>report({kind: 'title', title: document.title})</script>")
-        server.set_api("/api/auth/refresh", status=401)
-        shell = programs.start([shell_path()], env={"LANG": "fa_IR.UTF-8"})
-        shell.wait_for_line(r"\\[orvik-signin\\] start:", stream="stderr")
-        assert server.wait_report(lambda r: r["kind"] == "title")["title"] == "..."
+                        "<script>report({kind: 'boot', panel: window.__OV_PANEL_URL})</script>")
+        shell = programs.start_shell(env={"ORVIK_SHARED_SIGNIN": "0"})
+        shell.wait_for_line(r"\[orvik-signin\] start: off", stream="stderr")
+        boot = server.wait_report(lambda r: r["kind"] == "boot", timeout=30)
+        assert boot["panel"] == harness.url("/app/lumeno?standalone=1&sv=1.0.0.3")
+
+At a glance:
+  server.set_page(path, html) / set_api(path, ...) / requests(path) / wait_requests(path, n)
+  server.reports(wait_until=pred, timeout=s) / wait_report(pred) / report_entries() / reset()
+  programs.start_shell(*args, env=..., speech=...) / start_tool(name, *args) / start(argv) /
+    run(argv) -> Program: wait_for_line(regex, stream="stdout"|"stderr"|"any"), lines(),
+    output(), wait(), stop(), running(), pid
+  speech_calls() / calls(prog) / wait_calls(prog, n) / set_speech_present(bool)
+  secret_lookup(**attrs) / secret_store(secret, **attrs) / secret_clear(**attrs)
+  url(path), alt_origin(), http_origin(), eventually(check, timeout), find_binary(name)
 
 Sign-in replies: set_api(path, status=..., json=... | body=..., delay=s, stall=s, silence=s,
 close=True, headers={...}) for one reply kept for every request, or set_api(path, reply(...),
 reply(...)) for a sequence (each request takes the next; the last one stays). Unprogrammed
-sign-in calls answer 503; /api/sso/session redirects to its `next` path.
+sign-in calls answer 503; /api/sso/session redirects to its `next` path. A held reply (delay,
+stall, silence) ends at the next reset, so no test waits for another's.
 """
 
 from __future__ import annotations
@@ -345,6 +356,16 @@ class Programs:
         program = Program([str(a) for a in argv], self.environment(env, speech), cwd, stdin)
         self.started.append(program)
         return program
+
+    def start_shell(self, *args: str, env: dict[str, str | None] | None = None, speech: bool = True,
+                    cwd: str | None = None) -> Program:
+        """Starts the shell binary under test (orvik-lumeno) with ARGS."""
+        return self.start([shell_path(), *args], env=env, speech=speech, cwd=cwd)
+
+    def start_tool(self, name: str, *args: str, env: dict[str, str | None] | None = None,
+                   speech: bool = True, cwd: str | None = None) -> Program:
+        """Starts an executable of the build tree by name (a test application under tests/tools)."""
+        return self.start([find_binary(name), *args], env=env, speech=speech, cwd=cwd)
 
     def run(self, argv: Iterable[str | os.PathLike], env: dict[str, str | None] | None = None,
             timeout: float = DEFAULT_TIMEOUT, **options: Any) -> Program:
