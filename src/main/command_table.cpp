@@ -4,6 +4,11 @@
 #include <initializer_list>
 
 // Add each command's header here and its row below: one line per command.
+#include "commands/open_window.h"
+#include "commands/page_commands.h"
+#include "commands/speech_commands.h"
+#include "commands/update_commands.h"
+#include "commands/window_ctl.h"
 
 namespace orvik::shell {
 
@@ -11,6 +16,18 @@ std::span<const CommandRow> command_table() {
   // clang-format off
   static constexpr std::initializer_list<CommandRow> rows = {
       // name, mode, run
+      {"tts_stop", RunMode::inline_call, run_tts_stop},
+      {"tts_speak", RunMode::inline_call, run_tts_speak},
+      {"tts_available", RunMode::inline_call, run_tts_available},
+      {"orvik_gate_open", RunMode::inline_call, run_orvik_gate_open},
+      {"orvik_gate_show", RunMode::inline_call, run_orvik_gate_open},
+      {"orvik_app_ready", RunMode::inline_call, run_orvik_app_ready},
+      {"orvik_open_app_window", RunMode::inline_call, run_orvik_open_app_window},
+      {"orvik_update_begin", RunMode::inline_call, run_orvik_update_begin},
+      {"orvik_update_chunk", RunMode::inline_call, run_orvik_update_chunk},
+      {"orvik_update_install", RunMode::inline_call, run_orvik_update_install},
+      {"orvik_window_ctl", RunMode::task, run_orvik_window_ctl},
+      {"orvik_open_window", RunMode::task, run_orvik_open_window},
   };
   // clang-format on
   return {rows.begin(), rows.size()};

@@ -3,8 +3,8 @@ set(commands_dir ${PROJECT_SOURCE_DIR}/src/main/commands)
 set(commands_unit ${CMAKE_CURRENT_LIST_DIR}/commands)
 
 orvik_unit_test(commands_speech_rules
-  SOURCES ${commands_unit}/speech_arguments_test.cpp ${commands_unit}/unicode_text_test.cpp
-          ${commands_dir}/speech_arguments.cpp ${commands_dir}/unicode_text.cpp
+  SOURCES ${commands_unit}/speech_arguments_test.cpp ${commands_unit}/utf8_text_test.cpp
+          ${commands_dir}/speech_arguments.cpp ${commands_dir}/utf8_text.cpp
   LIBS orvik_settings)
 
 orvik_unit_test(commands_update_rules
@@ -28,3 +28,10 @@ orvik_unit_test(commands_child_process
   SOURCES ${commands_unit}/child_process_test.cpp ${commands_dir}/child_process.cpp
           ${commands_dir}/os_error.cpp
   LIBS framework_url)
+
+# The command bodies that need no window, linked against the shell library itself.
+if(TARGET orvik_shell)
+  orvik_unit_test(commands_bodies
+    SOURCES ${commands_unit}/update_flow_test.cpp ${commands_unit}/panel_host_test.cpp
+    LIBS orvik_shell PkgConfig::CRYPTO)
+endif()

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "unicode_text.h"
+#include "utf8_text.h"
 
 namespace orvik::shell {
 namespace {

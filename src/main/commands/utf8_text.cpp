@@ -1,4 +1,4 @@
-#include "unicode_text.h"
+#include "utf8_text.h"
 
 
 namespace orvik::shell {

@@ -1,4 +1,4 @@
-#include "../../../src/main/commands/unicode_text.h"
+#include "../../../src/main/commands/utf8_text.h"
 
 #include <gtest/gtest.h>
 

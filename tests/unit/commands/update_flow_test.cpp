@@ -1,0 +1,189 @@
+// The update commands' bodies against a real update folder in a private TMPDIR.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "../../../src/main/commands/update_commands.h"
+#include "test_signing.h"
+
+namespace orvik::shell {
+namespace {
+
+using testing::base64;
+using testing::read_file;
+using testing::sign_file;
+using testing::TempFolder;
+using testing::test_private_key;
+using testing::test_public_key;
+using testing::write_file;
+
+class UpdateFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* saved = std::getenv("TMPDIR");
+    if (saved != nullptr) saved_tmpdir_ = saved;
+    ::setenv("TMPDIR", temp_.path().c_str(), 1);
+  }
+  void TearDown() override {
+    if (saved_tmpdir_) {
+      ::setenv("TMPDIR", saved_tmpdir_->c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+  }
+
+  [[nodiscard]] std::string folder() const { return temp_.file("orvik-update"); }
+
+  std::expected<UpdateProgress, std::string> chunk(const std::string& bytes) {
+    return orvik_update_chunk(slot_, base64(bytes));
+  }
+
+  std::expected<InstallerLaunch, std::string> check(std::optional<std::string> signature) {
+    const std::optional<std::string_view> view =
+        signature ? std::optional<std::string_view>(*signature) : std::nullopt;
+    return check_downloaded_installer(slot_, view, test_public_key());
+  }
+
+  std::string signature_of(const std::string& path) {
+    const auto key = test_private_key();
+    return sign_file(path, key.get());
+  }
+
+  TempFolder temp_;
+  std::optional<std::string> saved_tmpdir_;
+  UpdateSlot slot_;
+};
+
+TEST_F(UpdateFlow, BeginCreatesAnEmptyFileUnderTheCleanedName) {
+  const auto path = orvik_update_begin(slot_, R"(C:\Users\me\Downloads\Setup 2.EXE)", 10);
+  ASSERT_TRUE(path) << path.error();
+  EXPECT_EQ(*path, folder() + "/Setup2.EXE");
+  EXPECT_EQ(read_file(*path), "");
+  struct stat info {};
+  ASSERT_EQ(::stat(folder().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  const auto state = slot_.lock();
+  EXPECT_EQ((*state)->path, *path);
+  EXPECT_EQ((*state)->total, 10u);
+  EXPECT_EQ((*state)->received, 0u);
+}
+
+TEST_F(UpdateFlow, APathLikeNameStaysInTheUpdateFolder) {
+  const auto path = orvik_update_begin(slot_, "../../etc/x.deb", 0);
+  ASSERT_TRUE(path);
+  EXPECT_EQ(*path, folder() + "/x.deb");
+}
+
+TEST_F(UpdateFlow, RefusedNamesTouchNothing) {
+  ASSERT_TRUE(orvik_update_begin(slot_, "first.deb", 3));
+  ASSERT_TRUE(chunk("abc"));
+  EXPECT_EQ(orvik_update_begin(slot_, "..deb..", 0).error(), "unsupported installer kind");
+  EXPECT_EQ(orvik_update_begin(slot_, "a.tar.gz", 0).error(), "unsupported installer kind");
+  EXPECT_EQ(orvik_update_begin(slot_, "dir/", 0).error(), "bad installer name");
+  const auto state = slot_.lock();
+  EXPECT_EQ((*state)->path, folder() + "/first.deb");
+  EXPECT_EQ((*state)->received, 3u);
+  EXPECT_FALSE(std::filesystem::exists(folder() + "/deb"));
+}
+
+TEST_F(UpdateFlow, AnUnsafeExistingFolderIsRefused) {
+  ASSERT_EQ(::mkdir(folder().c_str(), 0700), 0);
+  ASSERT_EQ(::chmod(folder().c_str(), 0777), 0);
+  EXPECT_EQ(orvik_update_begin(slot_, "a.deb", 0).error(), "unsafe update folder");
+  EXPECT_FALSE((*slot_.lock())->path);
+}
+
+TEST_F(UpdateFlow, ChunksAppendAndReportProgress) {
+  ASSERT_TRUE(orvik_update_begin(slot_, "a.deb", 4));
+  const auto first = orvik_update_chunk(slot_, "aGk=");  // "hi"
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->received, 2u);
+  EXPECT_EQ(first->percent, 50);
+  const auto second = chunk("!!!");
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->received, 5u);
+  EXPECT_EQ(second->percent, 100);
+  EXPECT_EQ(orvik_update_chunk(slot_, "")->received, 5u);
+  EXPECT_EQ(read_file(folder() + "/a.deb"), "hi!!!");
+}
+
+TEST_F(UpdateFlow, UnknownTotalReportsMinusOne) {
+  ASSERT_TRUE(orvik_update_begin(slot_, "a.deb", 0));
+  EXPECT_EQ(chunk("abc")->percent, -1);
+}
+
+TEST_F(UpdateFlow, AChunkBeforeAnyBeginIsDecodedFirst) {
+  EXPECT_EQ(orvik_update_chunk(slot_, "aGVsbG8-").error(), "bad base64");
+  EXPECT_EQ(orvik_update_chunk(slot_, "aGVsbG8=").error(), "no download in progress");
+}
+
+TEST_F(UpdateFlow, AFailedAppendLeavesReceivedUnchanged) {
+  const auto path = orvik_update_begin(slot_, "a.deb", 0);
+  ASSERT_TRUE(chunk("abc"));
+  std::filesystem::remove(*path);
+  EXPECT_EQ(chunk("def").error(), "No such file or directory (os error 2)");
+  EXPECT_EQ((*slot_.lock())->received, 3u);
+  EXPECT_FALSE(std::filesystem::exists(*path));
+}
+
+TEST_F(UpdateFlow, ABeginStartsAfreshAndKeepsOtherFiles) {
+  ASSERT_TRUE(orvik_update_begin(slot_, "a.deb", 0));
+  ASSERT_TRUE(chunk("old bytes"));
+  ASSERT_TRUE(orvik_update_begin(slot_, "b.deb", 0));
+  ASSERT_TRUE(chunk("new"));
+  ASSERT_TRUE(orvik_update_begin(slot_, "b.deb", 0));
+  EXPECT_EQ(read_file(folder() + "/a.deb"), "old bytes");
+  EXPECT_EQ(read_file(folder() + "/b.deb"), "");
+  EXPECT_EQ((*slot_.lock())->received, 0u);
+}
+
+TEST_F(UpdateFlow, InstallAcceptsACompleteSignedFile) {
+  const auto path = orvik_update_begin(slot_, "Lumeno.AppImage", 6);
+  ASSERT_TRUE(chunk("abc"));
+  ASSERT_TRUE(chunk("def"));
+  const auto launch = check(signature_of(*path));
+  ASSERT_TRUE(launch) << launch.error();
+  EXPECT_EQ(launch->path, *path);
+  EXPECT_EQ(launch->kind, InstallerKind::app_image);
+}
+
+TEST_F(UpdateFlow, InstallRefusals) {
+  EXPECT_EQ(check(std::nullopt).error(), "no download in progress");
+
+  // An empty file is never complete, even when no chunk was expected.
+  const auto path = orvik_update_begin(slot_, "a.deb", 0);
+  EXPECT_EQ(check(signature_of(*path)).error(), "incomplete download");
+
+  // Bytes that did not come through the chunks.
+  ASSERT_TRUE(chunk("abc"));
+  write_file(*path, "abcd");
+  EXPECT_EQ(check(signature_of(*path)).error(), "incomplete download");
+
+  // Fewer bytes than announced.
+  ASSERT_TRUE(orvik_update_begin(slot_, "a.deb", 10));
+  ASSERT_TRUE(chunk("abc"));
+  EXPECT_EQ(check(signature_of(*path)).error(), "size mismatch");
+}
+
+TEST_F(UpdateFlow, InstallRefusesWhatThePublisherDidNotSign) {
+  const auto path = orvik_update_begin(slot_, "a.deb", 3);
+  ASSERT_TRUE(chunk("abc"));
+  const std::string signature = signature_of(*path);
+  EXPECT_EQ(check(std::nullopt).error(), "installer signature invalid");
+  EXPECT_EQ(check("garbage").error(), "installer signature invalid");
+
+  // Same size, other bytes.
+  write_file(*path, "abd");
+  EXPECT_EQ(check(signature).error(), "installer signature invalid");
+
+  write_file(*path, "abc");
+  EXPECT_EQ(check_downloaded_installer(slot_, signature, "").error(),
+            "update verification not configured");
+  EXPECT_TRUE(check(signature));
+}
+
+}  // namespace
+}  // namespace orvik::shell
