@@ -8,14 +8,12 @@
 
 #include "code_points.h"
 #include "host.h"
+#include "punycode.h"
 
 namespace fw::url::detail {
 namespace {
 
-// NOTE: without the A-label round trip, libidn2 checks an "xn--" label by decoding it and
-// testing the decoded label against UTS #46, which is what ToASCII does; with it, libidn2 would
-// also apply the IDNA2008 code point rules, which UTS #46 does not have.
-constexpr int kIdnaFlags = IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL | IDN2_NO_ALABEL_ROUNDTRIP;
+constexpr int kIdnaFlags = IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL;
 
 struct Idn2Free {
   void operator()(char* p) const noexcept { idn2_free(p); }
@@ -59,6 +57,22 @@ bool label_to_ascii(std::string_view label, std::string& out) {
   return true;
 }
 
+// An "xn--" label is valid when its Punycode decodes to a label that converts back to it.
+// NOTE: libidn2's own A-label checks refuse labels that its U-label conversion produces (with
+// non-LDH ASCII in them, for one); going through the U-label keeps both directions in step, so
+// every host the parser serializes parses again to itself.
+bool ace_label_is_valid(std::string_view label) {
+  const auto decoded = punycode_decode_to_utf8(label.substr(4));
+  if (!decoded || decoded->empty() || is_ascii(*decoded)) return false;
+  std::string converted;
+  if (!label_to_ascii(*decoded, converted)) return false;
+  if (converted.size() != label.size()) return false;
+  for (std::size_t i = 0; i < label.size(); ++i) {
+    if (converted[i] != to_lower(label[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // URL Standard #concept-domain-to-ascii (the non-ASCII branch of step 6)
@@ -73,7 +87,8 @@ bool domain_to_ascii_unicode(std::string_view domain, std::string& out) {
       continue;
     }
     const std::string_view label = domain.substr(start, i - start);
-    if (is_ascii(label) && !starts_with_ace_prefix(label)) {
+    if (is_ascii(label)) {
+      if (starts_with_ace_prefix(label) && !ace_label_is_valid(label)) return false;
       for (char c : label) out.push_back(to_lower(c));
     } else if (!label_to_ascii(label, out)) {
       return false;
@@ -91,10 +106,7 @@ bool ascii_domain_is_valid(std::string_view lowered) {
   for (;;) {
     const std::size_t dot = lowered.find('.', start);
     const std::string_view label = lowered.substr(start, dot == std::string_view::npos ? dot : dot - start);
-    if (starts_with_ace_prefix(label)) {
-      std::string converted;
-      if (!label_to_ascii(label, converted)) return false;
-    }
+    if (starts_with_ace_prefix(label) && !ace_label_is_valid(label)) return false;
     if (dot == std::string_view::npos) return true;
     start = dot + 1;
   }

@@ -1,11 +1,15 @@
 // The subset of URL Pattern constructor strings that access tables use:
-// "scheme://host" or "scheme://*.suffix", optionally with ":port" and a path.
+// "scheme://host" or "scheme://*.suffix", optionally with ":port", a path, a query and a fragment,
+// where '*' in the path, query and fragment stands for any run of characters.
 #pragma once
 
+#include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "framework/url/glob.h"
 #include "framework/url/url.h"
 
 namespace fw::url {
@@ -22,13 +26,16 @@ class UrlPattern {
   [[nodiscard]] const std::string& text() const noexcept { return text_; }
 
  private:
+  UrlPattern() = default;
+
   std::string text_;
   std::string protocol_;
-  std::string hostname_;       // exact host, or the suffix after "*." when wildcard_
+  std::string hostname_;       // exact host, or the suffix after "*." when wildcard_host_
   bool wildcard_host_ = false; // "*.suffix": any depth of subdomain, never the bare suffix
-  std::string port_;           // "" = only URLs without an explicit port
-  std::string pathname_;       // "*" = any
-  bool any_pathname_ = true;
+  std::optional<std::uint16_t> port_;  // absent: only URLs without a port (or with the default)
+  Glob pathname_{"*"};
+  Glob search_{"*"};
+  Glob hash_{"*"};
 };
 
 }  // namespace fw::url

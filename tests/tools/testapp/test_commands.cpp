@@ -1,0 +1,147 @@
+#include "test_commands.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "framework/app/args.h"
+#include "framework/runtime/runtime.h"
+
+namespace testapp {
+namespace {
+
+struct NeverManaged {};
+
+std::int64_t steady_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+template <class T>
+bool answer(const fw::Responder& responder, const std::expected<T, std::string>& result) {
+  if (!result) responder.reject(result.error());
+  return result.has_value();
+}
+
+// Two of these at once overlap in time when task commands run side by side.
+void sleep_task(fw::InvokeRequest request) {
+  auto ms = fw::args::optional_u64(request, "ms");
+  if (!answer(request.responder, ms)) return;
+  const std::int64_t start = steady_ms();
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms->value_or(300)));
+  request.responder.resolve(fw::Json{{"start", start}, {"end", steady_ms()}});
+}
+
+// Window operations from a worker thread: posted to the GTK thread and awaited.
+void worker_window_task(fw::InvokeRequest request) {
+  auto title = fw::args::required_text(request, "title");
+  if (!answer(request.responder, title)) return;
+  auto window = fw::args::calling_window(request);
+  if (!answer(request.responder, window)) return;
+  if (!answer(request.responder, window->set_title(*title))) return;
+  auto read_back = window->title();
+  if (!answer(request.responder, read_back)) return;
+  auto size = window->inner_size();
+  if (!answer(request.responder, size)) return;
+  auto address = window->url();
+  if (!answer(request.responder, address)) return;
+  request.responder.resolve(fw::Json{{"title", *read_back},
+                                     {"on_main_thread", request.app.is_main_thread()},
+                                     {"width", size->width},
+                                     {"url", *address}});
+}
+
+void emit_task(fw::InvokeRequest request) {
+  auto event = fw::args::required_text(request, "event");
+  if (!answer(request.responder, event)) return;
+  auto target = fw::args::optional_text(request, "target");
+  if (!answer(request.responder, target)) return;
+  const fw::Json* payload = fw::args::optional_value(request, "payload");
+  const fw::Json value = payload != nullptr ? *payload : fw::Json(nullptr);
+  auto sent = *target ? request.app.emit_to(**target, *event, value) : request.app.emit(*event, value);
+  if (!answer(request.responder, sent)) return;
+  request.responder.resolve(nullptr);
+}
+
+void close_task(fw::InvokeRequest request) {
+  auto window = fw::args::calling_window(request);
+  if (!answer(request.responder, window)) return;
+  request.responder.resolve(nullptr);
+  static_cast<void>(window->close());
+}
+
+// Closes the window `label` from a worker, then asks it for its title.
+void window_gone_task(fw::InvokeRequest request) {
+  auto label = fw::args::required_text(request, "label");
+  if (!answer(request.responder, label)) return;
+  auto window = request.app.get_window(*label);
+  if (!window) return request.responder.reject("no window " + *label);
+  if (!answer(request.responder, window->close())) return;
+  auto title = window->title();
+  request.responder.resolve(fw::Json{{"alive", window->is_alive()},
+                                     {"error", title ? std::string() : title.error()}});
+}
+
+void drag_state(fw::InvokeRequest&& request) {
+  auto window = fw::args::calling_window(request);
+  if (!answer(request.responder, window)) return;
+  bool connected = false;
+  auto ran = window->with_webview([&connected](WebKitWebView* view) {
+    const guint signal = g_signal_lookup("drag-drop", GTK_TYPE_WIDGET);
+    connected = g_signal_has_handler_pending(view, signal, 0, FALSE) != FALSE;
+  });
+  if (!answer(request.responder, ran)) return;
+  request.responder.resolve(connected);
+}
+
+template <class Task>
+void spawn(fw::InvokeRequest&& request, Task task) {
+  fw::rt::spawn([request = std::move(request), task]() mutable { task(std::move(request)); });
+}
+
+}  // namespace
+
+bool handle_command(fw::InvokeRequest&& request) {
+  const std::string& name = request.command;
+  if (name == "test_echo") {
+    request.responder.resolve(request.args);
+  } else if (name == "test_sleep") {
+    spawn(std::move(request), sleep_task);
+  } else if (name == "test_worker_window") {
+    spawn(std::move(request), worker_window_task);
+  } else if (name == "test_emit") {
+    spawn(std::move(request), emit_task);
+  } else if (name == "test_drag_state") {
+    drag_state(std::move(request));
+  } else if (name == "test_exit") {
+    auto code = fw::args::optional_i64(request, "code");
+    if (!answer(request.responder, code)) return true;
+    if (!answer(request.responder, request.app.exit(static_cast<int>(code->value_or(0))))) return true;
+    request.responder.resolve(nullptr);
+  } else if (name == "test_close") {
+    spawn(std::move(request), close_task);
+  } else if (name == "test_missing_state") {
+    auto state = fw::args::state<NeverManaged>(request, "slot");
+    if (answer(request.responder, state)) request.responder.resolve(nullptr);
+  } else if (name == "test_url") {
+    auto window = fw::args::calling_window(request);
+    if (!answer(request.responder, window)) return true;
+    auto address = window->url();
+    if (answer(request.responder, address)) request.responder.resolve(*address);
+  } else if (name == "test_window_gone") {
+    spawn(std::move(request), window_gone_task);
+  } else if (name == "test_throw") {
+    throw std::runtime_error("deliberate failure");
+  } else if (name == "test_drop") {
+    // Dropped unanswered: the framework answers for it.
+  } else if (name == "test_answer_twice") {
+    request.responder.resolve("first");
+    request.responder.resolve("second");
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace testapp
