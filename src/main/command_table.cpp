@@ -1,7 +1,7 @@
 #include "command_table.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <vector>
 
 // Add each command's header here and its row below: one line per command.
 #include "commands/open_window.h"
@@ -14,7 +14,7 @@ namespace orvik::shell {
 
 std::span<const CommandRow> command_table() {
   // clang-format off
-  static constexpr std::initializer_list<CommandRow> rows = {
+  static const std::vector<CommandRow> rows = {
       // name, mode, run
       {"tts_stop", RunMode::inline_call, run_tts_stop},
       {"tts_speak", RunMode::inline_call, run_tts_speak},
@@ -30,7 +30,7 @@ std::span<const CommandRow> command_table() {
       {"orvik_open_window", RunMode::task, run_orvik_open_window},
   };
   // clang-format on
-  return {rows.begin(), rows.size()};
+  return rows;
 }
 
 const CommandRow* find_command(std::string_view name) {
