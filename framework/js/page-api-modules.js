@@ -150,7 +150,7 @@
       const unlisten = await native.event.listen(event, handler);
       const id = await plugin("app", "register_listener", { event });
       return async function () {
-        unlisten();
+        await unlisten();
         await plugin("app", "remove_listener", { event, id });
       };
     },

@@ -1,0 +1,123 @@
+"""The core command sets, called through the page modules of the real shell's main window."""
+
+import pytest
+
+import harness
+from harness import shell_path, url
+
+
+@pytest.fixture(scope="module")
+def outcomes(server_client, tmp_path_factory):
+    """One shell run serves every test here: the page reports all its calls at once."""
+    server_client.reset()
+    root = tmp_path_factory.mktemp("coresets")
+    home = root / "home"
+    home.mkdir()
+    programs = harness.Programs()
+    try:
+        programs.start(
+            [shell_path(), url("/coresets/modules.html")],
+            env={"ORVIK_SHARED_SIGNIN": "0", "LANG": "C", "LC_ALL": None, "LC_MESSAGES": None,
+                 "LANGUAGE": None, "HOME": str(home), "XDG_CONFIG_HOME": str(root / "conf")})
+        done = server_client.wait_report(
+            lambda r: isinstance(r, dict) and r.get("kind") == "done", timeout=30)
+    finally:
+        programs.stop_all()
+        server_client.reset()
+    return {"home": str(home), "conf": str(root / "conf"),
+            **{o["name"]: o for o in done["outcomes"]}}
+
+
+def value(outcomes, name):
+    outcome = outcomes[name]
+    assert outcome["ok"], f"{name} failed: {outcome.get('error')}"
+    return outcome["value"]
+
+
+def error(outcomes, name):
+    outcome = outcomes[name]
+    assert not outcome["ok"], f"{name} answered {outcome.get('value')!r}"
+    return outcome["error"]
+
+
+def test_app_reports_the_context(outcomes):
+    assert value(outcomes, "app.name") == "Orvik-lumeno"
+    assert value(outcomes, "app.version") == "1.0.0"
+    assert value(outcomes, "app.identifier") == "io.orvik.desktop.lumeno"
+    assert value(outcomes, "app.framework_version") == "0.1.0"
+    assert value(outcomes, "app.supports_multiple_windows") is True
+
+
+def test_window_getters_read_the_calling_or_named_window(outcomes):
+    # The window's title is the shell's, not the page's <title>.
+    assert value(outcomes, "window.title") == "Lumeno"
+    assert value(outcomes, "window.title.by_label") == "Lumeno"
+    assert "nope" in error(outcomes, "window.title.unknown_label")
+    maximized = value(outcomes, "window.is_maximized")
+    assert isinstance(maximized, bool)
+    assert value(outcomes, "window.is_maximized.raw") == maximized
+    assert value(outcomes, "window.all") == ["main"]
+    size = value(outcomes, "window.inner_size")
+    assert size["width"] > 0 and size["height"] > 0
+    assert value(outcomes, "window.scale_factor") == 1
+    monitors = value(outcomes, "window.monitors")
+    assert [m["size"] for m in monitors] == [{"type": "Physical", "width": 1920, "height": 1080}]
+
+
+
+def test_window_flags_and_desktop_state(outcomes):
+    flags = value(outcomes, "window.flags")
+    assert {k: flags[k] for k in ("closable", "enabled", "minimizable", "maximizable", "resizable",
+                                  "visible", "fullscreen", "minimized", "alwaysOnTop")} == {
+        "closable": True, "enabled": True, "minimizable": True, "maximizable": True,
+        "resizable": True, "visible": True, "fullscreen": False, "minimized": False,
+        "alwaysOnTop": False}
+    assert isinstance(flags["focused"], bool)
+    assert value(outcomes, "window.theme") in ("light", "dark")
+    cursor = value(outcomes, "window.cursor")
+    assert isinstance(cursor["x"], int) and isinstance(cursor["y"], int)
+    assert value(outcomes, "window.desktop_absent") == [None, None]
+    monitor = value(outcomes, "window.monitors")[0]["name"]
+    assert value(outcomes, "window.monitor_from_point") == [monitor, None]
+
+
+def test_toggle_maximize_targets_an_existing_window(outcomes):
+    assert value(outcomes, "window.toggle_maximize") is None
+    assert error(outcomes, "window.toggle_maximize.unknown_label") == "window not found: nope"
+
+
+def test_path_helpers(outcomes):
+    assert value(outcomes, "path.join") == "/a/c/d/"
+    assert value(outcomes, "path.join.raw") == "y"
+    assert "invalid args for key `paths`" in error(outcomes, "path.join.bad_args")
+    assert value(outcomes, "path.basename") == "report.tar"
+    assert value(outcomes, "path.extname") == ".gz"
+    assert value(outcomes, "path.dirname") == "/x"
+    assert value(outcomes, "path.is_absolute") is False
+    assert value(outcomes, "path.home") == outcomes["home"]
+    assert value(outcomes, "path.app_config") == outcomes["conf"] + "/io.orvik.desktop.lumeno/settings.json"
+    assert "unknown directory `nowhere`" in error(outcomes, "path.unknown_directory")
+
+
+def test_webview_and_image_sets(outcomes):
+    assert value(outcomes, "webview.all") == [["main", "main"]]
+    assert value(outcomes, "webview.position") == {"type": "Physical", "x": 0, "y": 0}
+    size = value(outcomes, "webview.size")
+    assert size["width"] > 0 and size["height"] > 0
+    seen = value(outcomes, "image.roundtrip")
+    assert seen["size"] == {"width": 2, "height": 1}
+    assert seen["rgba"] == [1, 2, 3, 4, 5, 6, 7, 8]
+    assert "is not an image" in seen["after_close"]
+    assert "2 x 1 pixels" in error(outcomes, "image.bad_size")
+
+
+def test_unknown_commands_and_unregistered_sets(outcomes):
+    # Menu commands pass the access check; the registered set does not know them.
+    assert error(outcomes, "menu.new") == "Command new not found"
+    # The shell registers no tray set at all.
+    assert error(outcomes, "tray.new") == "plugin tray not found"
+
+
+def test_mocks_stand_in_for_the_native_side_until_cleared(outcomes):
+    assert value(outcomes, "mocks") == {"mocked": {"cmd": "plugin:app|name", "args": {}},
+                                        "after": "Orvik-lumeno"}
