@@ -48,6 +48,11 @@ def test_app_reports_the_context(outcomes):
     assert value(outcomes, "app.supports_multiple_windows") is True
 
 
+def test_app_listeners_are_removed_once(outcomes):
+    assert "no listener" in value(outcomes, "app.listener")
+    assert "invalid args for key `event`" in error(outcomes, "app.listener.bad_event")
+
+
 def test_window_getters_read_the_calling_or_named_window(outcomes):
     # The window's title is the shell's, not the page's <title>.
     assert value(outcomes, "window.title") == "Lumeno"
@@ -109,6 +114,11 @@ def test_webview_and_image_sets(outcomes):
     assert seen["rgba"] == [1, 2, 3, 4, 5, 6, 7, 8]
     assert "is not an image" in seen["after_close"]
     assert "2 x 1 pixels" in error(outcomes, "image.bad_size")
+    assert value(outcomes, "image.from_bytes") == {"size": {"width": 3, "height": 2},
+                                                   "first": [0, 0, 255, 255]}
+    assert error(outcomes, "image.from_bytes.garbage")
+    assert "/nonexistent/icon.png" in error(outcomes, "image.from_path.missing")
+    assert error(outcomes, "resources.close.unknown") == "resource id 999 is invalid"
 
 
 def test_unknown_commands_and_unregistered_sets(outcomes):
