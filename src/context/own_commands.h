@@ -24,7 +24,7 @@ inline constexpr std::array<std::string_view, 20> own_commands{
     "orvik_signin_share",
     "orvik_signin_forget",
     "orvik_signin_forget_here",
-    // Kept permitted for pages that still call them; nothing answers them.
+    // Permitted like the others, but no handler answers them: pages get "not found".
     "tiro_devtools",
     "tiro_private_window",
     "tiro_set_options",
