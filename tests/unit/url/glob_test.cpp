@@ -1,6 +1,7 @@
 // Label globs as the access table uses them.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string_view>
 
 #include "framework/url/glob.h"
@@ -14,6 +15,10 @@ struct GlobCase {
   std::string_view label;
   bool matches;
 };
+
+void PrintTo(const GlobCase& c, std::ostream* os) {
+  *os << "pattern \"" << c.pattern << "\" label \"" << c.label << "\"";
+}
 
 class GlobMatching : public testing::TestWithParam<GlobCase> {};
 

@@ -2,6 +2,7 @@
 // path, query and fragment.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ struct PatternCase {
   std::string_view url;
   bool matches;
 };
+
+void PrintTo(const PatternCase& c, std::ostream* os) {
+  *os << c.pattern << " against " << c.url;
+}
 
 class UrlPatternMatching : public testing::TestWithParam<PatternCase> {};
 

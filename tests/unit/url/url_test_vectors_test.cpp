@@ -3,10 +3,15 @@
 
 #include <cctype>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "url_cases.h"
+
+namespace url_check {
+void PrintTo(const UrlCase& c, std::ostream* os) { *os << describe(c); }
+}  // namespace url_check
 
 namespace {
 
