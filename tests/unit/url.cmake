@@ -9,3 +9,6 @@ orvik_unit_test(url_pattern_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/url/url_pattern_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/url/glob_test.cpp
   LIBS framework_url)
+orvik_unit_test(url_matching_allocations_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/url/matching_allocations_test.cpp
+  LIBS framework_url)
