@@ -19,16 +19,16 @@ orvik_strict(orvik_icon_files)
 # The build tree is the prefix the configuration's icon paths stand behind.
 set(ORVIK_ICON_PREFIX ${CMAKE_BINARY_DIR})
 set(orvik_icon_dir ${ORVIK_ICON_PREFIX}/panels/lumeno/desktop-icons)
-set(orvik_icon_files
+set(orvik_icon_outputs
   ${orvik_icon_dir}/32x32.png ${orvik_icon_dir}/128x128.png ${orvik_icon_dir}/128x128@2x.png
   ${orvik_icon_dir}/icon.png ${orvik_icon_dir}/icon.ico)
 add_custom_command(
-  OUTPUT ${orvik_icon_files}
+  OUTPUT ${orvik_icon_outputs}
   COMMAND orvik_icon_files ${orvik_icon_dir}
   DEPENDS orvik_icon_files
   COMMENT "Drawing the package icons into ${orvik_icon_dir}"
   VERBATIM)
-add_custom_target(orvik_package_icons ALL DEPENDS ${orvik_icon_files})
+add_custom_target(orvik_package_icons ALL DEPENDS ${orvik_icon_outputs})
 
 # The stub page is stored brotli-compressed; the asset scheme decompresses it when serving.
 find_program(ORVIK_BROTLI brotli REQUIRED)

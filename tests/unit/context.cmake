@@ -8,7 +8,5 @@ orvik_unit_test(context_icon_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/context/icon
 target_include_directories(context_icon_test PRIVATE ${PROJECT_SOURCE_DIR}/framework/include)
 add_dependencies(context_icon_test orvik_package_icons)
 
-if(TARGET framework)
-  orvik_unit_test(context_app_context_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/context/app_context_test.cpp
-    LIBS orvik_context PkgConfig::BROTLIDEC)
-endif()
+orvik_unit_test(context_app_context_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/context/app_context_test.cpp
+  LIBS orvik_context PkgConfig::BROTLIDEC)
