@@ -1,0 +1,125 @@
+"""The main web view's permission policy and media switches, in the real shell and, where the
+shell never switches a thing on itself (mock capture devices) or a host must be chosen, in a bare
+web view that carries the shell's own handler (tests/tools/shell-permission-view).
+
+What this WebKit does here: a geolocation request reaches the handler and then fails for lack of
+a location service, with error code 2 when it was allowed and 1 when it was denied."""
+
+import json
+
+import pytest
+
+import harness
+from shell_e2e import START, START_PATH, invoke_js, page, start_shell
+
+GEOLOCATION_JS = """
+  const geolocation = await new Promise(resolve => {
+    if (!navigator.geolocation) return resolve('absent');
+    navigator.geolocation.getCurrentPosition(() => resolve('position'), e => resolve(e.code),
+                                             {timeout: 10000});
+  });
+"""
+
+USER_MEDIA_JS = """
+  const media = !navigator.mediaDevices ? 'absent' :
+    await navigator.mediaDevices.getUserMedia({video: true, audio: true})
+      .then(stream => { stream.getTracks().forEach(t => t.stop()); return 'granted'; },
+            e => e.name);
+"""
+
+ALLOWED, DENIED = 2, 1
+
+
+def geolocation_page(kind):
+    return page(GEOLOCATION_JS + f"report({{kind: '{kind}', geolocation, href: location.href}});")
+
+
+@pytest.mark.parametrize("path_origin", [harness.origin(), harness.alt_origin(), harness.http_origin()],
+                         ids=["start-origin", "other-port", "http"])
+def test_main_window_grants_location_on_the_start_host_whatever_scheme_and_port(server, programs,
+                                                                               path_origin):
+    server.set_page("/shell/geo", geolocation_page("geo"))
+    server.set_page(START_PATH, page(f"location.href = {path_origin!r} + '/shell/geo';"))
+    start_shell(programs)
+    seen = server.wait_report(lambda r: r["kind"] == "geo", timeout=30)
+    assert seen["href"] == path_origin + "/shell/geo"
+    assert seen["geolocation"] == ALLOWED
+
+
+def test_main_window_denies_notifications_without_a_prompt(server, programs):
+    server.set_page(START_PATH, page(
+        "report({kind: 'notification', answer: await Notification.requestPermission()});"))
+    start_shell(programs)
+    assert server.wait_report(lambda r: r["kind"] == "notification")["answer"] == "denied"
+
+
+@pytest.mark.parametrize("start, handler", [
+    (START, True),
+    # The policy is connected only for an address that begins with http.
+    ("HTTPS://127.0.0.1/app/lumeno", True),
+], ids=["start-address", "capital-scheme"])
+def test_setup_switches_media_on_and_connects_the_policy_for_the_main_window_only(programs, start,
+                                                                                  handler):
+    # RTCPeerConnection is absent from this WebKit build, so the settings are read directly.
+    probe = programs.run([harness.find_binary("shell-setup-probe"), start],
+                         env={"ORVIK_SHARED_SIGNIN": "0"}, timeout=30)
+    assert probe.process.returncode == 0, probe.output()
+    seen = json.loads(probe.lines("stdout")[-1])
+    assert seen["main"] == {"webrtc": True, "media_stream": True, "permission_handler": handler}
+    assert seen["secondary"]["webrtc"] is False
+    assert seen["secondary"]["permission_handler"] is False
+
+
+def test_secondary_window_keeps_the_engines_permission_handling(server, programs):
+    server.set_page("/app/game", geolocation_page("secondary-geo"))
+    server.set_page(START_PATH, page(invoke_js('orvik_open_window', {'url': harness.url('/app/game')}) + ";"))
+    start_shell(programs)
+    assert server.wait_report(lambda r: r["kind"] == "secondary-geo", timeout=30)["geolocation"] == DENIED
+
+
+def start_view(programs, address, host, mock_capture=True):
+    argv = [harness.find_binary("shell-permission-view"), address, host]
+    if mock_capture:
+        argv.append("--mock-capture")
+    return programs.start(argv)
+
+
+@pytest.mark.parametrize("host, geolocation, media", [
+    ("127.0.0.1", ALLOWED, "granted"),
+    ("127.0.0.2", DENIED, "NotAllowedError"),
+    ("127.0.0.1.example", DENIED, "NotAllowedError"),
+    ("-", DENIED, "NotAllowedError"),
+], ids=["own-host", "other-host", "longer-host", "no-host"])
+def test_handler_compares_the_top_level_host(server, programs, host, geolocation, media):
+    server.set_page("/shell/media", page(GEOLOCATION_JS + USER_MEDIA_JS +
+                                         "report({kind: 'media', geolocation, media});"))
+    start_view(programs, harness.url("/shell/media"), host)
+    seen = server.wait_report(lambda r: r["kind"] == "media", timeout=30)
+    assert (seen["geolocation"], seen["media"]) == (geolocation, media)
+
+
+def test_a_frame_of_another_origin_in_an_own_page_is_granted(server, programs):
+    # The top-level page decides, not the frame that asks.
+    server.set_page("/shell/frame-media", page(USER_MEDIA_JS + "report({kind: 'frame-media', media, origin: location.origin});"))
+    server.set_page("/shell/embedding", page(
+        "const f = document.createElement('iframe'); f.allow = 'camera *; microphone *';"
+        f" f.src = {harness.alt_origin() + '/shell/frame-media'!r}; document.body.appendChild(f);"))
+    start_view(programs, harness.url("/shell/embedding"), "127.0.0.1")
+    seen = server.wait_report(lambda r: r["kind"] == "frame-media", timeout=30)
+    assert seen["origin"] == harness.alt_origin()
+    assert seen["media"] == "granted"
+
+
+def test_a_page_navigated_off_the_host_is_denied(server, programs):
+    # The same web view, first on the allowed host, then on a page whose host is not it.
+    server.set_page("/shell/first", page(GEOLOCATION_JS + USER_MEDIA_JS + """
+      report({kind: 'first', geolocation, media});
+      location.href = 'https://localhost/shell/second';
+    """))
+    server.set_page("/shell/second", page(GEOLOCATION_JS + "report({kind: 'second', geolocation, href: location.href});"))
+    start_view(programs, harness.url("/shell/first"), "127.0.0.1")
+    first = server.wait_report(lambda r: r["kind"] == "first", timeout=30)
+    assert (first["geolocation"], first["media"]) == (ALLOWED, "granted")
+    second = server.wait_report(lambda r: r["kind"] == "second", timeout=30)
+    assert second["href"] == "https://localhost/shell/second"
+    assert second["geolocation"] == DENIED

@@ -1,0 +1,68 @@
+// shell-setup-probe START_ADDRESS
+//
+// Builds the app as orvik-lumeno does, with a setup hook that runs the shell's setup_app and
+// then prints, as one JSON line on standard output, the WebRTC and media-stream settings and
+// whether a permission handler is connected, for the main web view and for a secondary window
+// built the way secondary windows are; then exits with 0.
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <string>
+
+#include "context/build_app_context.h"
+#include "context/embedded_assets.h"
+#include "framework/app/app_builder.h"
+#include "main/dispatch_command.h"
+#include "main/init_script.h"
+#include "main/panel_address.h"
+#include "main/setup_app.h"
+
+namespace {
+
+fw::Json describe(const fw::Window& window) {
+  fw::Json seen = fw::Json::object();
+  (void)window.with_webview([&seen](WebKitWebView* webview) {
+    WebKitSettings* settings = webkit_web_view_get_settings(webview);
+    seen["webrtc"] = webkit_settings_get_enable_webrtc(settings) != FALSE;
+    seen["media_stream"] = webkit_settings_get_enable_media_stream(settings) != FALSE;
+    const guint signal = g_signal_lookup("permission-request", WEBKIT_TYPE_WEB_VIEW);
+    seen["permission_handler"] = g_signal_has_handler_pending(webview, signal, 0, FALSE) != FALSE;
+  });
+  return seen;
+}
+
+std::expected<void, std::string> probe(fw::App& app, const std::string& start_address) {
+  if (auto made = orvik::shell::setup_app(app, "probe", start_address); !made) return made;
+  const auto main_window = app.get_window("main");
+  if (!main_window) return std::unexpected(std::string("no main window"));
+
+  fw::WindowOptions options;
+  options.label = "orvik-game";
+  options.address = *fw::url::Url::parse(orvik::shell::PANEL_START_ADDRESS);
+  options.init_scripts = {orvik::shell::secondary_window_init_script()};
+  auto secondary = app.build_window(std::move(options));
+  if (!secondary) return std::unexpected(secondary.error());
+
+  const fw::Json report = {{"main", describe(*main_window)}, {"secondary", describe(*secondary)}};
+  std::printf("%s\n", report.dump().c_str());
+  std::fflush(stdout);
+  (void)app.exit(0);
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string start_address =
+      argc > 1 ? argv[1] : std::string(orvik::shell::PANEL_START_ADDRESS);
+  fw::AppBuilder builder;
+  builder.invoke_handler(&orvik::shell::dispatch_command)
+      .setup([start_address](fw::App& app) { return probe(app, start_address); });
+  auto app = std::move(builder).build(
+      orvik::context::build_app_context(orvik::context::make_embedded_assets()));
+  if (!app) {
+    std::fprintf(stderr, "%s\n", app.error().c_str());
+    return 1;
+  }
+  std::move(*app).run();
+}
