@@ -3,9 +3,9 @@
 if(NOT ORVIK_UNIT_ONLY)
   set(testapp_dir ${CMAKE_CURRENT_LIST_DIR}/testapp)
   # The embedded start page is stored brotli-compressed, as an app's stub page is.
-  set(testapp_page_br ${CMAKE_CURRENT_BINARY_DIR}/testapp/index.html.br)
+  set(testapp_page_br ${CMAKE_CURRENT_BINARY_DIR}/testapp-assets/index.html.br)
   add_custom_command(OUTPUT ${testapp_page_br}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/testapp
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/testapp-assets
     COMMAND brotli -f -q 11 -c ${testapp_dir}/index.html > ${testapp_page_br}
     DEPENDS ${testapp_dir}/index.html
     COMMENT "Compressing the test application's embedded page")

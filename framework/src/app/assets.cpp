@@ -11,7 +11,10 @@ std::pair<std::string, const Asset*> Assets::find(std::string_view path) const {
   while (!path.empty() && path.front() == '/') path.remove_prefix(1);
   if (path.empty()) path = "index.html";
   const std::string base = "/" + std::string(path);
-  for (const std::string& candidate : {base, base + ".html", base + "/index.html",
+  // "docs/" names the folder "docs": its index is "/docs/index.html", not "/docs//index.html".
+  std::string folder = base;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  for (const std::string& candidate : {base, base + ".html", folder + "/index.html",
                                        std::string("/index.html")}) {
     if (auto it = entries_.find(candidate); it != entries_.end()) return {it->first, &it->second};
   }

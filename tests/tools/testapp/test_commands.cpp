@@ -3,6 +3,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "framework/app/args.h"
 #include "framework/runtime/runtime.h"
@@ -83,16 +84,24 @@ void window_gone_task(fw::InvokeRequest request) {
                                      {"error", title ? std::string() : title.error()}});
 }
 
+// How many handlers the web view's "drag-drop" signal has: the framework's handling adds one.
 void drag_state(fw::InvokeRequest&& request) {
   auto window = fw::args::calling_window(request);
   if (!answer(request.responder, window)) return;
-  bool connected = false;
-  auto ran = window->with_webview([&connected](WebKitWebView* view) {
+  guint handlers = 0;
+  auto ran = window->with_webview([&handlers](WebKitWebView* view) {
     const guint signal = g_signal_lookup("drag-drop", GTK_TYPE_WIDGET);
-    connected = g_signal_has_handler_pending(view, signal, 0, FALSE) != FALSE;
+    const auto mask = GSignalMatchType(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_UNBLOCKED);
+    std::vector<gulong> found;
+    while (const gulong id = g_signal_handler_find(view, mask, signal, 0, nullptr, nullptr, nullptr)) {
+      g_signal_handler_block(view, id);
+      found.push_back(id);
+    }
+    for (const gulong id : found) g_signal_handler_unblock(view, id);
+    handlers = static_cast<guint>(found.size());
   });
   if (!answer(request.responder, ran)) return;
-  request.responder.resolve(connected);
+  request.responder.resolve(handlers);
 }
 
 template <class Task>

@@ -1,0 +1,164 @@
+"""The framework in a real WebKit window: the page channel, access check, routing, events,
+window operations from worker threads, task commands and the asset scheme, through the test
+application (tests/tools/testapp)."""
+
+import json
+
+import pytest
+
+from harness import alt_origin, find_binary, url
+
+
+def app_binary():
+    return find_binary("testapp")
+
+
+def start(programs, *args):
+    app = programs.start([app_binary(), *args])
+    app.wait_for_line(r"^testapp: ready$", stream="stdout")
+    return app
+
+
+def run_suite(server, programs, suite, *args, label="main", query=""):
+    page = url(f"/framework/page.html?suite={suite}{query}")
+    app = start(programs, "--window", label, page, *args)
+    server.wait_report(lambda r: r["kind"] == "done" and r["suite"] == suite, timeout=30)
+    return app, {r["name"]: r for r in server.reports() if "name" in r}
+
+
+def envelope(result):
+    """A raw channel answer: the page received the framework's reply text."""
+    assert result["ok"], result
+    return json.loads(result["value"])
+
+
+def test_commands_are_answered_and_routed(server, programs):
+    _, seen = run_suite(server, programs, "calls")
+    assert seen["echo"] == {"name": "echo", "ok": True,
+                            "value": {"text": "hé ✓", "n": 1.5, "list": [1, None, {"deep": True}]}}
+    assert seen["echo-no-args"]["value"] == {}
+    cases = {
+        "unknown": "Command test_unknown not found",
+        "not-allowed": "Command test_not_in_table not allowed by ACL",
+        "no-set": "plugin nosuch not found",
+        "set-lacks": "Command nosuch not found",
+        "missing-state": "command `test_missing_state`: state `slot` is not managed",
+        "throws": "command failed: deliberate failure",
+        "dropped": "the command ended without an answer",
+    }
+    for name, error in cases.items():
+        assert seen[name] == {"name": name, "ok": False, "error": error}
+    assert seen["twice"]["value"] == "first"
+    assert seen["url"]["value"] == url("/framework/page.html?suite=calls")
+
+
+def test_forged_and_malformed_requests_are_refused(server, programs):
+    app, seen = run_suite(server, programs, "calls")
+    assert envelope(seen["forged-key"]) == {"err": "invalid invoke key"}
+    assert envelope(seen["no-key"]) == {"err": "invalid request: missing or malformed `key`"}
+    assert envelope(seen["not-json"]) == {"err": "invalid request: not JSON"}
+    assert envelope(seen["not-object"]) == {"err": "invalid request: expected an object"}
+    assert envelope(seen["args-not-object"]) == {"err": "invalid request: `args` must be an object"}
+    assert envelope(seen["not-string"]) == {"err": "invalid request: expected a string"}
+    assert envelope(seen["huge"]) == {"err": "invalid request: too large"}
+    # The shell goes on answering, the key cannot be read, the global cannot be replaced.
+    assert seen["echo-after"]["value"] == {"still": "alive"}
+    assert seen["key-hidden"]["value"] is True
+    assert seen["global-fixed"]["value"] is True
+    assert app.running()
+
+
+@pytest.mark.parametrize("label,page_origin", [("other", url("")), ("main", alt_origin())])
+def test_access_check_refuses_other_labels_and_origins(server, programs, label, page_origin):
+    page = page_origin + "/framework/page.html?suite=calls"
+    start(programs, "--window", label, page)
+    server.wait_report(lambda r: r["kind"] == "done", timeout=30)
+    seen = {r["name"]: r for r in server.reports() if "name" in r}
+    assert seen["echo"] == {"name": "echo", "ok": False, "error": "Command test_echo not allowed by ACL"}
+    # Refused before routing: even a name nobody answers is refused, not "not found".
+    assert seen["unknown"]["error"] == "Command test_unknown not allowed by ACL"
+
+
+def test_cross_origin_frame_gets_no_api_and_cannot_call(server, programs):
+    frame = alt_origin() + "/framework/frame.html"
+    run_suite(server, programs, "frame", "--init-script", "window.__TEST_INIT__ = true;",
+              query="&frame=" + frame)
+    seen = {r["name"]: r for r in server.reports(lambda r: r.get("name") == "frame-call") if "name" in r}
+    assert seen["init-top"]["value"] is True
+    assert seen["frame-api"]["value"] == "undefined"
+    assert seen["frame-init"]["value"] is False
+    assert seen["frame-parent-api"]["value"] == "blocked"
+    assert envelope(seen["frame-call"]) == {"err": "invalid invoke key"}
+
+
+def test_events_reach_page_and_native_listeners(server, programs):
+    app, seen = run_suite(server, programs, "events")
+    assert seen["native-event"]["value"]["payload"] == {"n": 7}
+    assert seen["native-event"]["value"]["event"] == "test-native"
+    assert seen["targeted-event"]["value"]["payload"] == "to main"
+    assert seen["counted"]["value"] == 1
+    assert seen["page-emit"]["value"]["payload"] == {"from": "page"}
+    app.wait_for_line(r'^testapp: heard test-ping \{"from":"page"\}$', stream="stdout")
+    assert seen["bad-event-name"]["ok"] is False
+    assert "invalid args for key `event`" in seen["bad-event-name"]["error"]
+
+
+def test_task_commands_run_at_once_and_window_operations_work_from_workers(server, programs):
+    _, seen = run_suite(server, programs, "tasks")
+    first, second = seen["two-sleeps"]["value"]
+    # Both slept 600 ms; side by side, each started before the other ended.
+    assert first["start"] < second["end"] and second["start"] < first["end"]
+    worker = seen["worker-window"]["value"]
+    assert worker["title"] == "set from a worker"
+    assert worker["on_main_thread"] is False
+    assert worker["width"] > 0
+    assert worker["url"].startswith(url("/framework/page.html"))
+
+
+def test_window_operations_fail_clearly_once_the_window_is_gone(server, programs):
+    page = url("/framework/page.html?suite=close&other=second")
+    app = start(programs, "--window", "second", url("/framework/blank.html"), "--window", "main", page)
+    result = server.wait_report(lambda r: r.get("name") == "window-gone", timeout=30)
+    assert result["value"] == {"alive": False, "error": "window `second` is closed"}
+    assert app.running()
+
+
+def test_duplicate_labels_are_refused(programs):
+    app = programs.start([app_binary(), "--window", "main", url("/framework/blank.html"),
+                          "--window", "main", url("/framework/blank.html")])
+    app.wait()
+    assert "Failed to setup app: a window with the label `main` already exists" in app.output("stderr")
+
+
+def test_drag_and_drop_handling_is_switchable(server, programs):
+    counts = {}
+    for switch in ((), ("--no-drag-drop",)):
+        app, seen = run_suite(server, programs, "drag", *switch)
+        counts[switch] = seen["drag-state"]["value"]
+        app.stop()
+        server.reset()
+    # The framework's own handling is one more handler on the web view's drops.
+    assert counts[()] == counts[("--no-drag-drop",)] + 1
+
+
+def test_exit_code_comes_from_the_app(server, programs):
+    app = programs.start([app_binary(), "--window", "main", url("/framework/page.html?suite=exit&code=7")])
+    assert app.wait(timeout=30) == 7
+
+
+def test_closing_the_last_window_ends_the_process(server, programs):
+    server.set_page("/framework/close.html",
+                    "<script>window.__NATIVE__.core.invoke('test_close', {})</script>")
+    app = programs.start([app_binary(), "--window", "main", url("/framework/close.html")])
+    assert app.wait(timeout=30) == 0
+
+
+@pytest.mark.parametrize("path", ["index.html", "", "nosuch/page"])
+def test_asset_scheme_serves_the_embedded_page(server, programs, path):
+    start(programs, "--window", "main", "app:" + path)
+    page = server.wait_report(lambda r: r.get("kind") == "embedded", timeout=30)
+    assert page["href"] == "app://localhost/" + path
+    assert page["marker"] == "embedded page of the test application"
+    # The app's own pages are a local origin of the access check.
+    assert page["api"] == "object"
+    assert page["echo"] == {"ok": True, "value": {"from": "embedded"}}

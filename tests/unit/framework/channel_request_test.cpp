@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "channel_request.h"
+#include "framework/app/page_api.h"
+
+namespace fw::detail {
+namespace {
+
+TEST(ChannelRequest, ParsesAWellFormedRequestOnce) {
+  const auto request = parse_channel_request(R"({"cmd":"plugin:window|title","args":{"a":[1]},"key":"k","extra":1})");
+  ASSERT_TRUE(request.has_value()) << request.error();
+  EXPECT_EQ(request->cmd, "plugin:window|title");
+  EXPECT_EQ(request->key, "k");
+  EXPECT_EQ(dump_json(request->args), R"({"a":[1]})");
+}
+
+struct Refusal {
+  std::string text;
+  const char* error;
+};
+
+class ChannelRequestRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(ChannelRequestRefusal, RefusesWithAShortReason) {
+  const auto request = parse_channel_request(GetParam().text);
+  ASSERT_FALSE(request.has_value());
+  EXPECT_EQ(request.error(), GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChannelRequestRefusal,
+    ::testing::Values(
+        Refusal{"", "invalid request: not JSON"}, Refusal{"{\"cmd\":", "invalid request: not JSON"},
+        Refusal{"{\"cmd\":\"a\",\"args\":{},\"key\":\"k\"} trailing", "invalid request: not JSON"},
+        Refusal{"[]", "invalid request: expected an object"},
+        Refusal{"\"text\"", "invalid request: expected an object"},
+        Refusal{R"({"args":{},"key":"k"})", "invalid request: missing `cmd`"},
+        Refusal{R"({"cmd":7,"args":{},"key":"k"})", "invalid request: `cmd` must be a string"},
+        Refusal{R"({"cmd":"a","args":{}})", "invalid request: missing or malformed `key`"},
+        Refusal{R"({"cmd":"a","args":{},"key":null})", "invalid request: missing or malformed `key`"},
+        Refusal{R"({"cmd":"a","key":"k"})", "invalid request: missing `args`"},
+        Refusal{R"({"cmd":"a","args":[],"key":"k"})", "invalid request: `args` must be an object"},
+        Refusal{R"({"cmd":"a","args":"{}","key":"k"})", "invalid request: `args` must be an object"},
+        Refusal{std::string(page_api::kMaxRequestBytes + 1, ' '), "invalid request: too large"}));
+
+TEST(ChannelRequest, InvalidUtf8InStringsDoesNotThrow) {
+  const std::string text = "{\"cmd\":\"a\xff\",\"args\":{},\"key\":\"k\"}";
+  // nlohmann refuses invalid UTF-8 while parsing; either way nothing may throw.
+  EXPECT_NO_THROW({ auto request = parse_channel_request(text); static_cast<void>(request); });
+}
+
+TEST(KeysEqual, ComparesWholeKeys) {
+  EXPECT_TRUE(keys_equal("abc", "abc"));
+  EXPECT_FALSE(keys_equal("abd", "abc"));
+  EXPECT_FALSE(keys_equal("ab", "abc"));
+  EXPECT_FALSE(keys_equal("abcd", "abc"));
+  EXPECT_FALSE(keys_equal("", "abc"));
+}
+
+}  // namespace
+}  // namespace fw::detail
