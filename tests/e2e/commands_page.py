@@ -23,12 +23,15 @@ def page(script: str = "", plan: dict[str, Any] | None = None, head: str = "") -
     return "".join(parts)
 
 
-def plan_page(where: str, calls: list[tuple], reload_when: str | None = None, script: str = "") -> str:
-    """A page that calls each (name, cmd[, args]) in order and then reports calls-done; with
-    RELOAD_WHEN it reloads itself once the server serves that path."""
+def plan_page(where: str, calls: list[tuple], reload_when: str | None = None, script: str = "",
+              listen: list[str] | None = None) -> str:
+    """A page that listens for the events LISTEN, calls each (name, cmd[, args]) in order and then
+    reports calls-done; with RELOAD_WHEN it reloads itself once the server serves that path."""
     plan = {"where": where, "calls": [[c[0], c[1], c[2] if len(c) > 2 else {}] for c in calls]}
     if reload_when:
         plan["reload_when"] = reload_when
+    if listen:
+        plan["listen"] = listen
     return page(script=script, plan=plan)
 
 
@@ -52,3 +55,10 @@ def error(outcome: dict) -> str:
 
 # The shell with the shared sign-in off: no secret store or sign-in server is involved.
 SHELL_ENV = {"ORVIK_SHARED_SIGNIN": "0"}
+
+
+def events(server, where: str, event: str) -> list:
+    """Payloads of EVENT heard by the page at WHERE, in order."""
+    return [r["payload"] for r in server.reports()
+            if isinstance(r, dict) and r.get("kind") == "event" and r.get("where") == where
+            and r.get("event") == event]
