@@ -216,7 +216,7 @@ def source_dir() -> Path:
 def find_binary(name: str) -> Path:
     """An executable of the build tree by name: src/main, tests/tools, then anywhere."""
     root = build_dir()
-    for folder in (root / "src" / "main", root / "tests" / "tools", root / "bench", root):
+    for folder in (root / "src" / "main", root / "tests", root / "tests" / "tools", root / "bench", root):
         direct = folder / name
         if direct.is_file() and os.access(direct, os.X_OK):
             return direct

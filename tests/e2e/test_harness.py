@@ -401,3 +401,17 @@ def test_a_webkit_page_trusts_the_server_and_reports_back_from_both_origins(serv
     entries = [entry for entry in server.report_entries() if entry["data"].get("kind") == "harness-page"]
     assert [(entry["port"], entry["origin"]) for entry in entries] == [(8443, harness.alt_origin())]
     assert "tls-error" not in page.output("stdout")
+
+
+def test_a_page_of_the_framework_test_app_calls_and_reports(server, programs):
+    try:
+        harness.find_binary("testapp")
+    except FileNotFoundError:
+        pytest.skip("the framework's test application is not built")
+    app = programs.start_tool("testapp", "--window", "main", harness.url("/harness/app"))
+    app.wait_for_line("testapp: ready", timeout=30)
+    echo = server.wait_report(lambda r: r["name"] == "echo", timeout=30)
+    assert echo == {"name": "echo", "ok": True, "value": {"word": "hi", "n": 2}}
+    unknown = server.wait_report(lambda r: r["name"] == "unknown")
+    assert unknown["ok"] is False
+    assert "harness_no_such_command" in unknown["error"]
