@@ -149,6 +149,8 @@ inside_namespace() {
 
   export DISPLAY=":$display_number"
   export NO_AT_BRIDGE=1 GDK_BACKEND=x11
+  # Tests run from the source tree; compiled test modules would be left in it.
+  export PYTHONDONTWRITEBYTECODE=1
   unset WAYLAND_DISPLAY XAUTHORITY SESSION_MANAGER
   unset http_proxy https_proxy all_proxy no_proxy HTTP_PROXY HTTPS_PROXY ALL_PROXY NO_PROXY
   export SSL_CERT_FILE="$tmp/certs/ca-bundle.crt"
