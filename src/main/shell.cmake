@@ -26,12 +26,14 @@ if(TARGET framework AND TARGET orvik_context AND TARGET shared_signin)
     add_executable(orvik-lumeno ${shell_dir}/main.cpp)
     target_link_libraries(orvik-lumeno PRIVATE orvik_shell)
     orvik_strict(orvik-lumeno)
-    # Installed as bin/ with a sibling lib/, whose libraries come before the system's; from the
-    # build tree the linker's own search path serves.
+    # Installed as bin/ with a sibling lib/, whose libraries come before the system's. The build
+    # tree gets the same path: the shell links no shared library of its own, and a path padded
+    # for rewriting at install time would hold empty entries, which the loader reads as the
+    # current directory.
     set_target_properties(orvik-lumeno PROPERTIES
       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/src/main
       INSTALL_RPATH "$ORIGIN/../lib"
-      BUILD_RPATH_USE_ORIGIN ON)
+      BUILD_WITH_INSTALL_RPATH ON)
     install(TARGETS orvik-lumeno RUNTIME DESTINATION bin)
   endif()
 endif()

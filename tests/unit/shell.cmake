@@ -16,6 +16,14 @@ if(TARGET orvik_shell)
     LIBS orvik_shell)
 endif()
 
+if(TARGET orvik-lumeno)
+  add_test(NAME shell.install_layout
+    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
+            -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/shell-install-check
+            -P ${shell_test_dir}/install_layout.cmake)
+  set_tests_properties(shell.install_layout PROPERTIES LABELS unit)
+endif()
+
 # The init script's bridge and scope guard, run from the script file itself under node, whose
 # URL is the WHATWG one as in the page.
 find_program(ORVIK_NODE NAMES node nodejs)
