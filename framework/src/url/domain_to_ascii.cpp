@@ -13,7 +13,10 @@
 namespace fw::url::detail {
 namespace {
 
-constexpr int kIdnaFlags = IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL;
+// NOTE: libidn2's A-label round trip re-checks its own output with the stricter rules of host
+// names (letters, digits, hyphens), which UTS #46 without its STD3 rules does not have; the
+// host parser checks forbidden code points itself afterwards.
+constexpr int kIdnaFlags = IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL | IDN2_NO_ALABEL_ROUNDTRIP;
 
 struct Idn2Free {
   void operator()(char* p) const noexcept { idn2_free(p); }
@@ -46,6 +49,8 @@ bool starts_with_ace_prefix(std::string_view label) {
 
 // One label through libidn2: mapping, normalization, validity checks and Punycode.
 bool label_to_ascii(std::string_view label, std::string& out) {
+  // U+0000 is a forbidden domain code point, and libidn2 would read it as the end of the label.
+  if (label.find('\0') != std::string_view::npos) return false;
   const std::string terminated(label);
   char* raw = nullptr;
   const int rc = idn2_lookup_u8(reinterpret_cast<const std::uint8_t*>(terminated.c_str()),

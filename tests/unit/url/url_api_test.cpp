@@ -192,6 +192,40 @@ TEST(UrlParse, InvalidUtf8InTheInputIsReadAsReplacementCharacters) {
   EXPECT_FALSE(Url::parse("https://%FF/").has_value());
 }
 
+// Inputs outside the test vectors where a fault once showed or older parsers differ.
+TEST(UrlParse, HostsAndPathsBeyondTheVectors) {
+  struct Case {
+    std::string_view input;
+    std::optional<std::string_view> href;  // nullopt: must fail
+  };
+  for (const Case& c : {
+           // A NUL in a non-ASCII host must fail, not cut the label short.
+           Case{"http://\xC3\xA9%00x/", std::nullopt},
+           Case{"https:%0008255\xC3\xA9./", std::nullopt},
+           // Non-ASCII labels may hold ASCII that host names would not.
+           Case{"http://\xC3\xA9~/", "http://xn--~-9fa/"},
+           Case{"http://a~\xC3\xA9.example/", "http://xn--a~-cja.example/"},
+           // An "xn--" label must be the encoding of a valid label.
+           Case{"http://xn--ida.example/", "http://xn--ida.example/"},
+           Case{"http://XN--IDA/", "http://xn--ida/"},
+           Case{"http://xn--ida-/", std::nullopt},
+           Case{"http://xn--/", std::nullopt},
+           // ".." at the end of a non-special path leaves an empty segment.
+           Case{"sc:/a/..", "sc:/"},
+           Case{"sc://h/a/%2e%2E", "sc://h/"},
+           // A space that ends an opaque path before '?' or '#' is kept visible.
+           Case{"sc:a ?q", "sc:a%20?q"},
+           Case{"sc:a b#f", "sc:a b#f"},
+       }) {
+    const auto url = Url::parse(c.input);
+    if (c.href) {
+      EXPECT_EQ(url ? url->href() : "<failure>", *c.href) << c.input;
+    } else {
+      EXPECT_FALSE(url.has_value()) << c.input << " gave " << url->href();
+    }
+  }
+}
+
 TEST(UrlParse, FailsWithoutAnExceptionOnBadInput) {
   for (std::string_view input : {"", "   ", "no scheme", "http://", "https://exa mple/", "http://[::1/",
                                  "http://1.2.3.4.5/", "http://h:65536/", "http://u@/", "//h/"}) {
