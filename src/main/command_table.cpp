@@ -9,6 +9,7 @@
 #include "commands/speech_commands.h"
 #include "commands/update_commands.h"
 #include "commands/window_ctl.h"
+#include "signin/signin_commands.h"
 
 namespace orvik::shell {
 
@@ -26,8 +27,13 @@ std::span<const CommandRow> command_table() {
       {"orvik_update_begin", RunMode::inline_call, run_orvik_update_begin},
       {"orvik_update_chunk", RunMode::inline_call, run_orvik_update_chunk},
       {"orvik_update_install", RunMode::inline_call, run_orvik_update_install},
+      {"orvik_signin_state", RunMode::inline_call, run_orvik_signin_state},
       {"orvik_window_ctl", RunMode::task, run_orvik_window_ctl},
       {"orvik_open_window", RunMode::task, run_orvik_open_window},
+      {"orvik_signin_mint", RunMode::task, run_orvik_signin_mint},
+      {"orvik_signin_share", RunMode::task, run_orvik_signin_share},
+      {"orvik_signin_forget", RunMode::task, run_orvik_signin_forget},
+      {"orvik_signin_forget_here", RunMode::task, run_orvik_signin_forget_here},
   };
   // clang-format on
   return rows;
