@@ -1,5 +1,5 @@
-// IPv6 hosts: pieces with "::" compression and an optional IPv4 tail, serialized in the
-// shortest form with the longest run of zero pieces compressed.
+// IPv6 hosts: 16-bit groups with "::" compression and an optional IPv4 tail, serialized in the
+// shortest form with the longest run of zero groups compressed.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -14,7 +14,7 @@ namespace fw::url::detail {
 // URL Standard #concept-ipv6-parser
 std::optional<Ipv6Address> parse_ipv6(std::string_view input) {
   Ipv6Address address{};
-  std::size_t piece_index = 0;
+  std::size_t group_index = 0;
   std::optional<std::size_t> compress;
   std::size_t pointer = 0;
   const auto c = [&]() -> int {
@@ -29,15 +29,15 @@ std::optional<Ipv6Address> parse_ipv6(std::string_view input) {
   if (c() == ':') {
     if (!remaining_starts_with(':')) return std::nullopt;
     pointer += 2;
-    compress = ++piece_index;
+    compress = ++group_index;
   }
   // Step 6.
   while (c() != kEof) {
-    if (piece_index == 8) return std::nullopt;
+    if (group_index == 8) return std::nullopt;
     if (c() == ':') {
       if (compress) return std::nullopt;
       ++pointer;
-      compress = ++piece_index;
+      compress = ++group_index;
       continue;
     }
     unsigned value = 0;
@@ -48,13 +48,13 @@ std::optional<Ipv6Address> parse_ipv6(std::string_view input) {
       ++length;
     }
     if (c() == '.') {
-      // Step 6.5: an IPv4 address in the last two pieces.
+      // Step 6.5: an IPv4 address in the last two groups.
       if (length == 0) return std::nullopt;
       pointer -= length;
-      if (piece_index > 6) return std::nullopt;
+      if (group_index > 6) return std::nullopt;
       int numbers_seen = 0;
       while (c() != kEof) {
-        std::optional<unsigned> ipv4_piece;
+        std::optional<unsigned> ipv4_part;
         if (numbers_seen > 0) {
           if (c() == '.' && numbers_seen < 4) {
             ++pointer;
@@ -65,19 +65,19 @@ std::optional<Ipv6Address> parse_ipv6(std::string_view input) {
         if (c() == kEof || !is_digit(static_cast<unsigned char>(c()))) return std::nullopt;
         while (c() != kEof && is_digit(static_cast<unsigned char>(c()))) {
           const unsigned number = static_cast<unsigned>(c() - '0');
-          if (!ipv4_piece) {
-            ipv4_piece = number;
-          } else if (*ipv4_piece == 0) {
+          if (!ipv4_part) {
+            ipv4_part = number;
+          } else if (*ipv4_part == 0) {
             return std::nullopt;  // leading zero
           } else {
-            ipv4_piece = *ipv4_piece * 10 + number;
+            ipv4_part = *ipv4_part * 10 + number;
           }
-          if (*ipv4_piece > 255) return std::nullopt;
+          if (*ipv4_part > 255) return std::nullopt;
           ++pointer;
         }
-        address[piece_index] = static_cast<std::uint16_t>(address[piece_index] * 0x100 + *ipv4_piece);
+        address[group_index] = static_cast<std::uint16_t>(address[group_index] * 0x100 + *ipv4_part);
         ++numbers_seen;
-        if (numbers_seen == 2 || numbers_seen == 4) ++piece_index;
+        if (numbers_seen == 2 || numbers_seen == 4) ++group_index;
       }
       if (numbers_seen != 4) return std::nullopt;
       break;
@@ -88,19 +88,19 @@ std::optional<Ipv6Address> parse_ipv6(std::string_view input) {
     } else if (c() != kEof) {
       return std::nullopt;
     }
-    address[piece_index] = static_cast<std::uint16_t>(value);
-    ++piece_index;
+    address[group_index] = static_cast<std::uint16_t>(value);
+    ++group_index;
   }
   // Steps 7 and 8.
   if (compress) {
-    std::size_t swaps = piece_index - *compress;
-    piece_index = 7;
-    while (piece_index != 0 && swaps > 0) {
-      std::swap(address[piece_index], address[*compress + swaps - 1]);
-      --piece_index;
+    std::size_t swaps = group_index - *compress;
+    group_index = 7;
+    while (group_index != 0 && swaps > 0) {
+      std::swap(address[group_index], address[*compress + swaps - 1]);
+      --group_index;
       --swaps;
     }
-  } else if (piece_index != 8) {
+  } else if (group_index != 8) {
     return std::nullopt;
   }
   return address;
@@ -108,8 +108,8 @@ std::optional<Ipv6Address> parse_ipv6(std::string_view input) {
 
 namespace {
 
-// URL Standard #find-the-ipv6-address-compressed-piece-index
-std::optional<std::size_t> find_compressed_piece_index(const Ipv6Address& address) {
+// URL Standard: finding the IPv6 address compressed index (the longest run of zeros)
+std::optional<std::size_t> find_compressed_group_index(const Ipv6Address& address) {
   std::optional<std::size_t> longest_index;
   std::size_t longest_size = 1;
   std::optional<std::size_t> found_index;
@@ -135,7 +135,7 @@ std::optional<std::size_t> find_compressed_piece_index(const Ipv6Address& addres
 
 // URL Standard #concept-ipv6-serializer
 void serialize_ipv6(const Ipv6Address& address, std::string& out) {
-  const std::optional<std::size_t> compress = find_compressed_piece_index(address);
+  const std::optional<std::size_t> compress = find_compressed_group_index(address);
   bool ignore0 = false;
   constexpr std::string_view kHex = "0123456789abcdef";
   for (std::size_t i = 0; i < address.size(); ++i) {
@@ -146,10 +146,10 @@ void serialize_ipv6(const Ipv6Address& address, std::string& out) {
       ignore0 = true;
       continue;
     }
-    const unsigned piece = address[i];
+    const unsigned group = address[i];
     bool started = false;
     for (int shift = 12; shift >= 0; shift -= 4) {
-      const unsigned digit = (piece >> shift) & 0xF;
+      const unsigned digit = (group >> shift) & 0xF;
       if (digit != 0 || started || shift == 0) {
         out.push_back(kHex[digit]);
         started = true;

@@ -238,7 +238,7 @@ TEST(UrlParse, FailsWithoutAnExceptionOnBadInput) {
 // parses must serialize to a form that parses back to itself.
 TEST(UrlParse, AnyBytesParseOrFailAndSerializationsAreStable) {
   std::mt19937 random(20240531);
-  const std::string_view pieces[] = {"http:", "https://", "file:", "sc:", "//", "/", "\\", "..", ".",
+  const std::string_view fragments[] = {"http:", "https://", "file:", "sc:", "//", "/", "\\", "..", ".",
                                      "%2e", "%", "@", ":", "?", "#", "[", "]", "::", "1", "0x",
                                      "a", "Z", " ", "\t", "\xC3\xA9", "\xFF", "\x80", "xn--", "|",
                                      "C:", "localhost", "%00", "\x01", "~"};
@@ -250,7 +250,7 @@ TEST(UrlParse, AnyBytesParseOrFailAndSerializationsAreStable) {
       if (random() % 4 == 0) {
         input.push_back(static_cast<char>(random() % 256));
       } else {
-        input += pieces[random() % std::size(pieces)];
+        input += fragments[random() % std::size(fragments)];
       }
     }
     for (const Url* b : {static_cast<const Url*>(nullptr), &base}) {
