@@ -91,6 +91,19 @@ def test_cross_origin_frame_gets_no_api_and_cannot_call(server, programs):
     assert envelope(seen["frame-call"]) == {"err": "invalid invoke key"}
 
 
+def test_init_scripts_run_before_the_page_on_every_navigation(server, programs):
+    server.set_page("/framework/first.html",
+                    "<script>report({page: 'first', early: window.__EARLY__ === true})"
+                    ".then(() => { location.href = '/framework/second.html'; });</script>")
+    server.set_page("/framework/second.html", "<script>report({page: 'second', early: window.__EARLY__ === true})</script>")
+    script = ("window.__EARLY__ = !document.documentElement || !document.body;"
+              "window.report = (d) => fetch('/__control/report', {method: 'POST', body: JSON.stringify(d)});")
+    start(programs, "--init-script", script, "--window", "main", url("/framework/first.html"))
+    server.wait_report(lambda r: r["page"] == "second")
+    assert [r for r in server.reports() if "page" in r] == [{"page": "first", "early": True},
+                                                          {"page": "second", "early": True}]
+
+
 def test_events_reach_page_and_native_listeners(server, programs):
     app, seen = run_suite(server, programs, "events")
     assert seen["native-event"]["value"]["payload"] == {"n": 7}
@@ -126,7 +139,8 @@ def test_window_operations_fail_clearly_once_the_window_is_gone(server, programs
 def test_duplicate_labels_are_refused(programs):
     app = programs.start([app_binary(), "--window", "main", url("/framework/blank.html"),
                           "--window", "main", url("/framework/blank.html")])
-    app.wait()
+    # A failing setup hook is fatal: its message, then an abort.
+    assert app.wait() == -6
     assert "Failed to setup app: a window with the label `main` already exists" in app.output("stderr")
 
 
