@@ -171,8 +171,8 @@ std::expected<void, std::string> start_detached(std::string_view program,
     const pid_t program_pid = ::fork();
     if (program_pid < 0) report_and_exit(report_write.get(), errno);
     if (program_pid > 0) ::_exit(0);
-    if (dev_null && (::dup2(dev_null.get(), STDOUT_FILENO) < 0 ||
-                     ::dup2(dev_null.get(), STDERR_FILENO) < 0)) {
+    if (dev_null &&
+        (::dup2(dev_null.get(), STDOUT_FILENO) < 0 || ::dup2(dev_null.get(), STDERR_FILENO) < 0)) {
       report_and_exit(report_write.get(), errno);
     }
     reset_signals_in_child();

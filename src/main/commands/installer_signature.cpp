@@ -41,11 +41,16 @@ std::optional<std::vector<unsigned char>> decode_exact_base64(std::string_view t
   int bits = 0;
   for (const char c : text) {
     int value = -1;
-    if (c >= 'A' && c <= 'Z') value = c - 'A';
-    else if (c >= 'a' && c <= 'z') value = c - 'a' + 26;
-    else if (c >= '0' && c <= '9') value = c - '0' + 52;
-    else if (c == '+') value = 62;
-    else if (c == '/') value = 63;
+    if (c >= 'A' && c <= 'Z')
+      value = c - 'A';
+    else if (c >= 'a' && c <= 'z')
+      value = c - 'a' + 26;
+    else if (c >= '0' && c <= '9')
+      value = c - '0' + 52;
+    else if (c == '+')
+      value = 62;
+    else if (c == '/')
+      value = 63;
     if (value < 0) return std::nullopt;
     buffer = buffer << 6 | static_cast<std::uint32_t>(value);
     bits += 6;
@@ -98,8 +103,8 @@ std::expected<void, std::string> verify_installer_signature(
   const auto signature = decode_exact_base64(*signature_base64, signature_bytes);
   if (!signature) return invalid_signature();
 
-  const Pkey key(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key_bytes->data(),
-                                             key_bytes->size()));
+  const Pkey key(
+      EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key_bytes->data(), key_bytes->size()));
   if (!key) return invalid_signature();
   const auto digest = sha256_of_file(path);
   if (!digest) return invalid_signature();
@@ -108,9 +113,9 @@ std::expected<void, std::string> verify_installer_signature(
   if (!context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1) {
     return invalid_signature();
   }
-  const int verified = EVP_DigestVerify(
-      context.get(), signature->data(), signature->size(),
-      reinterpret_cast<const unsigned char*>(digest->data()), digest->size());
+  const int verified =
+      EVP_DigestVerify(context.get(), signature->data(), signature->size(),
+                       reinterpret_cast<const unsigned char*>(digest->data()), digest->size());
   if (verified != 1) return invalid_signature();
   return {};
 }

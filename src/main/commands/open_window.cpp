@@ -43,8 +43,7 @@ std::expected<void, std::string> orvik_open_window(const fw::App& app,
     bring_to_front(*existing);
     return {};
   }
-  const auto built =
-      app.build_window(secondary_window_options(std::move(*address), label, wanted));
+  const auto built = app.build_window(secondary_window_options(std::move(*address), label, wanted));
   if (!built) {
     // Another call with the same label may have built it in the meantime: then this call
     // shows that window, as if it had come second.

@@ -1,5 +1,6 @@
+#include "own_main_page.h"
+
 #include "framework/url/url.h"
-#include "page_commands.h"
 #include "panel_host.h"
 
 namespace orvik::shell {

@@ -1,5 +1,5 @@
-// The own-page check and the commands that only the shell's own panel page may use, plus the
-// second shell process on another page of the panel's host.
+// The commands that only the shell's own panel page may use, and the second shell process on
+// another page of the panel's host.
 #pragma once
 
 #include <expected>
@@ -8,12 +8,9 @@
 
 #include "framework/app/invoke.h"
 #include "framework/app/window.h"
+#include "own_main_page.h"
 
 namespace orvik::shell {
-
-// True when `window` is labelled "main" and shows an https page on the panel's host (any port).
-// From a thread other than the GTK thread the address is fetched there and awaited.
-[[nodiscard]] bool is_own_main_page(const fw::Window& window);
 
 // Shows the calling window. Error: "gate: not the application's own page", or the show failure.
 [[nodiscard]] std::expected<void, std::string> orvik_gate_open(const fw::Window& window);

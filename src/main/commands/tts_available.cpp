@@ -18,8 +18,6 @@ bool tts_available() {
   return available;
 }
 
-void run_tts_available(fw::InvokeRequest&& request) {
-  request.responder.resolve(tts_available());
-}
+void run_tts_available(fw::InvokeRequest&& request) { request.responder.resolve(tts_available()); }
 
 }  // namespace orvik::shell

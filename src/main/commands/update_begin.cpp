@@ -1,8 +1,8 @@
 #include "framework/app/args.h"
 #include "installer_name.h"
-#include "utf8_text.h"
 #include "update_commands.h"
 #include "update_folder.h"
+#include "utf8_text.h"
 
 namespace orvik::shell {
 

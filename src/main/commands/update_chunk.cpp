@@ -17,8 +17,7 @@ std::expected<UpdateProgress, std::string> orvik_update_chunk(UpdateSlot& slot,
   auto state = slot.lock();
   if (!state) return std::unexpected(state.error());
   if (!(*state)->path) return std::unexpected(std::string("no download in progress"));
-  if (auto appended = append_to_installer(*(*state)->path, bytes.data(), bytes.size());
-      !appended) {
+  if (auto appended = append_to_installer(*(*state)->path, bytes.data(), bytes.size()); !appended) {
     return std::unexpected(appended.error());
   }
   (*state)->received += bytes.size();

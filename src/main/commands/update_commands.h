@@ -17,13 +17,14 @@ namespace orvik::shell {
 
 // Starts a download afresh: an empty file under the cleaned name in the update folder.
 // Answers the file's path.
-[[nodiscard]] std::expected<std::string, std::string> orvik_update_begin(
-    UpdateSlot& slot, std::string_view filename, std::uint64_t total);
+[[nodiscard]] std::expected<std::string, std::string> orvik_update_begin(UpdateSlot& slot,
+                                                                         std::string_view filename,
+                                                                         std::uint64_t total);
 
 // Decodes `data` and appends it to the file of the download in progress. Answers the progress
 // after the append (the caller emits it).
 [[nodiscard]] std::expected<UpdateProgress, std::string> orvik_update_chunk(UpdateSlot& slot,
-                                                                           std::string_view data);
+                                                                            std::string_view data);
 
 struct InstallerLaunch {
   std::string path;

@@ -63,8 +63,7 @@ std::expected<void, std::string> create_installer_file(int folder_fd, std::strin
 }
 
 std::expected<void, std::string> append_to_installer(const std::string& path,
-                                                     const unsigned char* bytes,
-                                                     std::size_t size) {
+                                                     const unsigned char* bytes, std::size_t size) {
   fw::glib::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
   if (!fd) return os_failure();
   while (size > 0) {

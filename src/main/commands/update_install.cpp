@@ -11,8 +11,8 @@
 #include "framework/app/args.h"
 #include "installer_signature.h"
 #include "orvik/settings.h"
-#include "utf8_text.h"
 #include "update_commands.h"
+#include "utf8_text.h"
 
 namespace orvik::shell {
 namespace {
@@ -72,7 +72,7 @@ std::expected<void, std::string> launch_installer(const InstallerLaunch& launch)
     }
     case InstallerKind::app_image: {
       // Made executable when its metadata can be read; a failure shows up as the start error.
-      if (struct stat info {}; ::stat(launch.path.c_str(), &info) == 0) {
+      if (struct stat info{}; ::stat(launch.path.c_str(), &info) == 0) {
         ::chmod(launch.path.c_str(), 0755);
       }
       started = start_detached(launch.path, {}, ChildOutput::discarded);

@@ -29,13 +29,20 @@ std::expected<void, std::string> orvik_window_ctl(const fw::Window& window, std:
   const auto known = window_op_from(op);
   if (!known) return std::unexpected(std::string("orvik_window_ctl: unknown op"));
   switch (*known) {
-    case WindowOp::size: return resize_and_center(window, window_ctl_size(width, height));
-    case WindowOp::close: return window.close();
-    case WindowOp::front: return bring_to_front(window);
-    case WindowOp::framed: return window.set_decorations(true);
-    case WindowOp::frameless: return window.set_decorations(false);
-    case WindowOp::maximize: return window.maximize();
-    case WindowOp::fullscreen: return window.set_fullscreen(true);
+    case WindowOp::size:
+      return resize_and_center(window, window_ctl_size(width, height));
+    case WindowOp::close:
+      return window.close();
+    case WindowOp::front:
+      return bring_to_front(window);
+    case WindowOp::framed:
+      return window.set_decorations(true);
+    case WindowOp::frameless:
+      return window.set_decorations(false);
+    case WindowOp::maximize:
+      return window.maximize();
+    case WindowOp::fullscreen:
+      return window.set_fullscreen(true);
   }
   return std::unexpected(std::string("orvik_window_ctl: unknown op"));
 }

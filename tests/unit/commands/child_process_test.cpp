@@ -1,11 +1,10 @@
 #include "../../../src/main/commands/child_process.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
@@ -91,13 +90,11 @@ TEST(RunAndWait, AMissingProgramIsAStartError) {
 TEST(ChildOutputStreams, DiscardedGoesNowhereInheritedReachesTheShellsStreams) {
   TempFolder temp;
   const std::vector<std::string> arguments{"-c", "echo to-out; echo to-err >&2"};
-  const auto discarded = captured_output(temp, [&] {
-    ASSERT_TRUE(run_and_wait("/bin/sh", arguments, ChildOutput::discarded));
-  });
+  const auto discarded = captured_output(
+      temp, [&] { ASSERT_TRUE(run_and_wait("/bin/sh", arguments, ChildOutput::discarded)); });
   EXPECT_EQ(discarded, "");
-  const auto inherited = captured_output(temp, [&] {
-    ASSERT_TRUE(run_and_wait("/bin/sh", arguments, ChildOutput::inherited));
-  });
+  const auto inherited = captured_output(
+      temp, [&] { ASSERT_TRUE(run_and_wait("/bin/sh", arguments, ChildOutput::inherited)); });
   EXPECT_EQ(inherited, "to-out\nto-err\n");
 }
 
@@ -105,8 +102,7 @@ TEST(StartDetached, RunsTheProgramAndLeavesNoChildToReap) {
   TempFolder temp;
   const std::string out = temp.file("detached");
   const std::vector<std::string> arguments{
-      "-c", "sleep 0.2; printf '%s %s' \"$PPID\" \"$1\" > \"$0\"; touch \"$0.done\"", out,
-      "-x y"};
+      "-c", "sleep 0.2; printf '%s %s' \"$PPID\" \"$1\" > \"$0\"; touch \"$0.done\"", out, "-x y"};
   ASSERT_TRUE(start_detached("/bin/sh", arguments, ChildOutput::discarded));
   // Neither the intermediate nor the program is left as this process's child.
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);

@@ -62,13 +62,10 @@ TEST_F(InstallerSignature, RefusesMissingAndMalformedSignatures) {
   std::string flipped = signature_;
   flipped[10] = flipped[10] == 'A' ? 'B' : 'A';
   const std::optional<std::string> refused[] = {
-      std::nullopt,
-      "",
-      "not base64 at all!",
-      signature_.substr(0, signature_.size() - 4),  // too short
-      signature_ + "AAAA",                           // too long
-      signature_ + "\n",
-      flipped,
+      std::nullopt,         "",
+      "not base64 at all!", signature_.substr(0, signature_.size() - 4),  // too short
+      signature_ + "AAAA",                                                // too long
+      signature_ + "\n",    flipped,
   };
   for (const auto& signature : refused) {
     const std::optional<std::string_view> view =

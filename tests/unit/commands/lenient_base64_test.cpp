@@ -31,8 +31,8 @@ TEST(LenientBase64, DecodesAsTheChunkRulesSay) {
       {"aGVs\fbG8=", std::nullopt},
       {"", ""},
       {"=", ""},
-      {"Q", ""},       // a lone trailing character yields nothing
-      {"QQ", "A"},     // no padding needed
+      {"Q", ""},    // a lone trailing character yields nothing
+      {"QQ", "A"},  // no padding needed
       {"QUJD", "ABC"},
       {"+/+/", "\xFB\xFF\xBF"},
   };

@@ -1,9 +1,10 @@
+#include "../../../src/main/commands/panel_host.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "../../../src/main/commands/page_commands.h"
-#include "../../../src/main/commands/panel_host.h"
 #include "orvik/settings.h"
 
 namespace orvik::shell {

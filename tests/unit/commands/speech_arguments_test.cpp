@@ -17,9 +17,9 @@ struct RateCase {
 
 TEST(SpeechRate, MapsThePageRateOntoTheProgramScale) {
   const RateCase cases[] = {
-      {1.0f, "0"},    {0.5f, "-50"},   {2.0f, "100"},  {3.0f, "100"},  {0.1f, "-90"},
-      {0.05f, "-90"}, {0.125f, "-88"}, {0.555f, "-45"}, {1.005f, "0"}, {1.5f, "50"},
-      {-4.0f, "-90"}, {1e30f, "100"},
+      {1.0f, "0"},   {0.5f, "-50"},  {2.0f, "100"},   {3.0f, "100"},
+      {0.1f, "-90"}, {0.05f, "-90"}, {0.125f, "-88"}, {0.555f, "-45"},
+      {1.005f, "0"}, {1.5f, "50"},   {-4.0f, "-90"},  {1e30f, "100"},
   };
   for (const auto& c : cases) EXPECT_EQ(speech_rate_text(c.rate), c.expected) << c.rate;
 }
@@ -31,7 +31,7 @@ struct LangCase {
 
 TEST(SpeechLanguage, KeepsThePartBeforeTheFirstSeparator) {
   const LangCase cases[] = {
-      {"fa-IR", "fa"}, {"en_US", "en"}, {"de", "de"}, {"", ""},
+      {"fa-IR", "fa"}, {"en_US", "en"}, {"de", "de"},         {"", ""},
       {"-x", ""},      {"_x", ""},      {"zh-Hant_TW", "zh"},
   };
   for (const auto& c : cases) EXPECT_EQ(speech_language(c.lang), c.expected) << c.lang;

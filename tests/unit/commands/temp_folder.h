@@ -12,7 +12,8 @@ namespace orvik::shell::testing {
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "commands-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "commands-test-XXXXXX").string();
     path_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
   }
   TempFolder(const TempFolder&) = delete;

@@ -1,7 +1,6 @@
 // The update commands' bodies against a real update folder in a private TMPDIR.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>

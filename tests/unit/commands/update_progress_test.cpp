@@ -14,8 +14,9 @@ TEST(UpdateProgress, PercentRoundsHalfAwayAndNeverPassesOneHundred) {
     std::int32_t percent;
   };
   const Case cases[] = {
-      {1, 3, 33},  {2, 3, 67},  {5, 4, 100}, {0, 0, -1},   {123, 0, -1},
-      {1, 8, 13},  {512, 2048, 25}, {0, 10, 0}, {std::numeric_limits<std::uint64_t>::max(), 1, 100},
+      {1, 3, 33},      {2, 3, 67},   {5, 4, 100},
+      {0, 0, -1},      {123, 0, -1}, {1, 8, 13},
+      {512, 2048, 25}, {0, 10, 0},   {std::numeric_limits<std::uint64_t>::max(), 1, 100},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(progress_percent(c.received, c.total), c.percent) << c.received << "/" << c.total;

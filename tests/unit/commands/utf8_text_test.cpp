@@ -14,8 +14,8 @@ TEST(Utf8Lossy, KeepsValidTextAndReplacesEachIllFormedPart) {
       {"/tmp/orvik-update/a.deb", "/tmp/orvik-update/a.deb"},
       {"caf\xC3\xA9", "caf\xC3\xA9"},
       {"a\xFFz", "a\xEF\xBF\xBDz"},
-      {"a\xE2\x82z", "a\xEF\xBF\xBDz"},            // truncated sequence: one replacement
-      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},    // overlong: each byte
+      {"a\xE2\x82z", "a\xEF\xBF\xBDz"},          // truncated sequence: one replacement
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // overlong: each byte
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
       {"end\xF0\x9F\x98", "end\xEF\xBF\xBD"},
   };
