@@ -1,6 +1,8 @@
 """The shell's main window: where it opens, how, with which title, and what start-up decided
 before the framework took over."""
 
+import os
+import signal
 from pathlib import Path
 
 import pytest
@@ -143,3 +145,13 @@ def test_closing_the_main_window_ends_the_shell_and_its_web_processes(server, pr
     assert shell.wait(timeout=15) == 0
     harness.eventually(lambda: session_members(shell.pid) == [], timeout=10,
                        what="the shell's processes to end")
+
+
+def test_an_argument_that_is_not_utf8_ends_the_shell_before_any_window(server, programs):
+    # No core file of the abort is left behind.
+    shell = programs.run(["prlimit", "--core=0", "--", harness.shell_path(), START, os.fsdecode(b"caf\xe9")],
+                         env={"ORVIK_SHARED_SIGNIN": "0"}, timeout=30)
+    assert shell.process.returncode == -signal.SIGABRT
+    assert any("not valid UTF-8" in line for line in shell.lines("stderr"))
+    assert not any(line.startswith("[orvik-signin]") for line in shell.lines("stderr"))
+    assert server.requests(START_PATH) == []

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "main/context_thread.h"
 #include "main/process_arguments.h"
 #include "main/signin_modes.h"
 #include "main/webkit_environment.h"
@@ -60,6 +61,21 @@ TEST(ProcessArgumentsDeathTest, AnArgumentThatIsNotUtf8IsFatal) {
   char broken[] = "caf\xe9";
   char* argv[] = {program, fine, broken, nullptr};
   EXPECT_DEATH((void)collect_arguments(3, argv), "not valid UTF-8");
+}
+
+}  // namespace
+}  // namespace orvik::shell
+
+namespace orvik::shell {
+namespace {
+
+TEST(ContextThread, BuildsTheContextFromTheAssetsHandedIn) {
+  fw::Assets assets;
+  assets.add("/index.html", "<!doctype html>");
+  assets.add("/marker.txt", "handed in");
+  const fw::Context context = build_context_on_own_thread(std::move(assets));
+  EXPECT_EQ(context.config.product_name, "Orvik-lumeno");
+  EXPECT_EQ(context.assets.paths(), (std::vector<std::string>{"/index.html", "/marker.txt"}));
 }
 
 }  // namespace
