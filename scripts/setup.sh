@@ -13,6 +13,8 @@ packages=(
   # end-to-end tests: display, session bus, Secret Service, namespaces, fonts
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
   python3 python3-pytest iproute2 util-linux ca-certificates fonts-dejavu-core xdg-utils
+  # the environment's own checks: process tools, a curl client, a bare web view from python
+  procps curl python3-gi gir1.2-webkit2-4.1
 )
 # The node tests of the init script need any Node.js on PATH; Debian's serves when there is none.
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
