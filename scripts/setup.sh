@@ -8,6 +8,7 @@ packages=(
   cmake g++ make pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libsecret-1-dev
   libcurl4-openssl-dev nlohmann-json3-dev libidn2-dev libbrotli-dev brotli libssl-dev openssl zlib1g-dev
+  libicu-dev
   # unit tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   # end-to-end tests: display, session bus, Secret Service, namespaces, fonts
