@@ -3,6 +3,16 @@
 #include "utf8_text.h"
 
 namespace orvik::signin {
+namespace {
+
+// NOTE: browsers treat "\" as "/" in https addresses and drop tabs and line breaks, so
+// "/\host" or "/<tab>/host" reaches them as "//host", another site. Such characters in the
+// leading run of slashes count as slashes; further in, everything is kept.
+constexpr bool is_leading_slash(char c) noexcept {
+  return c == '/' || c == '\\' || c == '\t' || c == '\n' || c == '\r';
+}
+
+}  // namespace
 
 std::string sanitize_next_path(std::string_view requested) {
   std::string_view text = trim_unicode_whitespace(requested);
@@ -11,13 +21,12 @@ std::string sanitize_next_path(std::string_view requested) {
   }
   const auto start = text.find_first_of("/?#");
   if (start == std::string_view::npos) return "/";
-  std::string path = text[start] == '/' ? std::string(text.substr(start))
-                                        : "/" + std::string(text.substr(start));
-  // A path that begins with "//" would name another host to the browser.
-  const auto slashes = path.find_first_not_of('/');
-  const auto extra = (slashes == std::string::npos ? path.size() : slashes) - 1;
-  path.erase(0, extra);
-  return path.empty() ? "/" : path;
+  text.remove_prefix(start);
+  if (text.front() != '/') return "/" + std::string(text);
+  // A path that begins with two slashes would name another host to the browser.
+  std::size_t run = 0;
+  while (run < text.size() && is_leading_slash(text[run])) ++run;
+  return "/" + std::string(text.substr(run));
 }
 
 }  // namespace orvik::signin

@@ -1,0 +1,84 @@
+// Takes the device lock in a process of its own, for the tests of the lock across processes.
+//
+//   lock_helper hold DIR            take the lock (3 s wait), print "held", then wait to be killed
+//   lock_helper stress DIR SECONDS  until SECONDS have passed: take the lock, check that nobody
+//                                   else is inside, add one to DIR/counter; print the count
+//
+// Exit codes: 0 done, 1 usage, 2 the lock was not taken (hold), 3 two holders at once,
+// 4 a file error.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "device_lock.h"
+
+namespace {
+
+using orvik::signin::acquire_device_lock;
+using orvik::signin::release_device_lock;
+using namespace std::chrono_literals;
+
+int hold(const std::filesystem::path& dir) {
+  auto lock = acquire_device_lock(dir, 3s);
+  if (!lock) {
+    std::puts("busy");
+    return 2;
+  }
+  std::puts("held");
+  std::fflush(stdout);
+  for (;;) ::pause();
+}
+
+std::optional<long long> read_counter(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  long long value = 0;
+  if (!in) return 0;  // the first holder finds no counter yet
+  if (!(in >> value)) return std::nullopt;
+  return value;
+}
+
+bool write_counter(const std::filesystem::path& file, long long value) {
+  std::ofstream out(file, std::ios::trunc);
+  out << value << '\n';
+  return static_cast<bool>(out.flush());
+}
+
+int stress(const std::filesystem::path& dir, int seconds) {
+  const auto inside = dir / "inside";
+  const auto counter = dir / "counter";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  long long mine = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    auto lock = acquire_device_lock(dir, 3s);
+    if (!lock) continue;  // busy for 3 s: try again
+    const int mark = ::open(inside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (mark < 0) {
+      std::printf("overlap\n");
+      return 3;
+    }
+    ::close(mark);
+    const auto value = read_counter(counter);
+    if (!value || !write_counter(counter, *value + 1)) return 4;
+    ++mine;
+    if (::unlink(inside.c_str()) != 0) return 4;
+    release_device_lock(*lock);
+  }
+  std::printf("%lld\n", mine);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view mode = argc > 1 ? argv[1] : "";
+  if (mode == "hold" && argc == 3) return hold(argv[2]);
+  if (mode == "stress" && argc == 4) return stress(argv[2], std::stoi(argv[3]));
+  std::fputs("usage: lock_helper hold DIR | stress DIR SECONDS\n", stderr);
+  return 1;
+}

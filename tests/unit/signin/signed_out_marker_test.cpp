@@ -1,0 +1,117 @@
+// The signed-out-at marker: what counts as a stamp, and a marker or directory that someone
+// else may have planted.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/case_name.h"
+#include "signed_out_marker.h"
+#include "support/temp_dir.h"
+
+namespace orvik::signin {
+namespace {
+
+using test::PrintTo;
+
+std::string read_file(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+class MarkerTest : public testing::Test {
+ protected:
+  test::TempDir temp;
+  std::filesystem::path dir = temp / "signin";
+  std::filesystem::path marker = dir / "signed-out-at";
+  void SetUp() override { std::filesystem::create_directories(dir); }
+  void write_marker(const std::string& content) { std::ofstream(marker) << content; }
+};
+
+struct MarkerCase {
+  std::string name;
+  std::string content;
+  std::int64_t value;
+};
+
+class MarkerContent : public MarkerTest, public testing::WithParamInterface<MarkerCase> {};
+
+TEST_P(MarkerContent, ReadsAsItsNumberOrZero) {
+  write_marker(GetParam().content);
+  EXPECT_EQ(read_signed_out_at(dir), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MarkerContent,
+    testing::Values(MarkerCase{"thirteen_digits", "  1712345678901\n", 1712345678901},
+                    MarkerCase{"plus", "+5", 5}, MarkerCase{"minus", "-3", -3},
+                    MarkerCase{"unicode_space", "\u00A042\u3000", 42},
+                    MarkerCase{"largest", "9223372036854775807", INT64_MAX},
+                    MarkerCase{"smallest", "-9223372036854775808", INT64_MIN},
+                    MarkerCase{"empty", "", 0}, MarkerCase{"blank", " \n", 0},
+                    MarkerCase{"lone_plus", "+", 0}, MarkerCase{"lone_minus", "-", 0},
+                    MarkerCase{"two_signs", "+-5", 0}, MarkerCase{"trailing_letter", "12a", 0},
+                    MarkerCase{"inner_space", "4 2", 0},
+                    MarkerCase{"beyond_range", "9223372036854775808", 0},
+                    MarkerCase{"not_utf8", "\xFF" "42", 0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(MarkerTest, AMissingMarkerOrDirectoryReadsZero) {
+  EXPECT_EQ(read_signed_out_at(dir), 0);
+  EXPECT_EQ(read_signed_out_at(temp / "absent"), 0);
+}
+
+TEST_F(MarkerTest, WritingReplacesTheWholeFile) {
+  write_marker("123456789012345678 and more\n");
+  write_signed_out_at(dir, 42);
+  EXPECT_EQ(read_file(marker), "42\n");
+  write_signed_out_at(dir, -7);
+  EXPECT_EQ(read_signed_out_at(dir), -7);
+}
+
+TEST_F(MarkerTest, ANewMarkerGetsTheUsualModeLessTheUmask) {
+  const mode_t previous = ::umask(027);
+  write_signed_out_at(dir, 1);
+  ::umask(previous);
+  EXPECT_EQ(std::filesystem::status(marker).permissions() & std::filesystem::perms::mask,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read);
+}
+
+TEST_F(MarkerTest, ASymlinkInPlaceOfTheMarkerIsNeitherReadNorWritten) {
+  const auto target = temp / "target";
+  std::ofstream(target) << "77\n";
+  std::filesystem::create_symlink(target, marker);
+  EXPECT_EQ(read_signed_out_at(dir), 0);
+  write_signed_out_at(dir, 99);
+  EXPECT_EQ(read_file(target), "77\n");
+}
+
+TEST_F(MarkerTest, AFifoInPlaceOfTheMarkerDoesNotStallTheReader) {
+  ASSERT_EQ(::mkfifo(marker.c_str(), 0600), 0);
+  EXPECT_EQ(read_signed_out_at(dir), 0);
+  write_signed_out_at(dir, 5);  // no reader on the other end: must not block either
+}
+
+TEST_F(MarkerTest, AMarkerInADirectoryOfAnotherUserReadsZero) {
+  write_marker("1234\n");
+  ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+  if (::geteuid() == 65534) GTEST_SKIP() << "runs as the user the directory is given to";
+  EXPECT_EQ(read_signed_out_at(dir), 0);
+  write_signed_out_at(dir, 99);
+  EXPECT_EQ(read_file(marker), "1234\n");
+}
+
+TEST_F(MarkerTest, AMarkerBehindASymlinkedDirectoryReadsZero) {
+  write_marker("1234\n");
+  const auto link = temp / "link";
+  std::filesystem::create_directory_symlink(dir, link);
+  EXPECT_EQ(read_signed_out_at(link), 0);
+}
+
+}  // namespace
+}  // namespace orvik::signin

@@ -1,0 +1,166 @@
+// The secret-store entry in a real Secret Service: one entry that every client finds by its
+// two attributes, no entry versus a failing store, and a store that stays locked.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/case_name.h"
+#include "shared_record.h"
+#include "signin_store.h"
+#include "support/child_process.h"
+#include "support/secret_text.h"
+#include "support/signin_fixture.h"
+#include "vault.h"
+
+namespace orvik::signin {
+namespace {
+
+using test::PrintTo;
+
+using namespace std::chrono_literals;
+using test::ChildProcess;
+using test::same_secret;
+
+const VaultKey KEY = vault_key();
+
+// secret-tool, another client of the same Secret Service; its output and exit code.
+std::pair<std::string, int> secret_tool(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{"/usr/bin/secret-tool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  ChildProcess tool(argv);
+  std::string output;
+  while (auto line = tool.read_line(30s)) output += *line + "\n";
+  return {output, tool.wait()};
+}
+
+void lock_login_collection() {
+  ChildProcess send({"/usr/bin/dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.secrets",
+                     "/org/freedesktop/secrets", "org.freedesktop.Secret.Service.Lock",
+                     "array:objpath:/org/freedesktop/secrets/collection/login"});
+  while (send.read_line(30s)) {
+  }
+  ASSERT_EQ(send.wait(), 0);
+}
+
+TEST(VaultKey, IsTheOneEntryOfTheEcosystem) {
+  EXPECT_EQ(KEY, (VaultKey{"ir.orvik.desktop.signin", "shared"}));
+}
+
+TEST(Vault, NoEntryIsNoSecretAndDeletingItSucceeds) {
+  const auto secret = vault_read(KEY);
+  ASSERT_TRUE(secret) << secret.error();
+  EXPECT_FALSE(*secret);
+  EXPECT_TRUE(vault_delete(KEY));
+}
+
+TEST(Vault, StoresReplacesAndDeletesOneEntry) {
+  ASSERT_TRUE(vault_store(KEY, "first"));
+  ASSERT_TRUE(vault_store(KEY, "second"));
+  const auto secret = vault_read(KEY);
+  ASSERT_TRUE(secret && *secret);
+  EXPECT_TRUE(same_secret(**secret, "second"));
+  const auto [listing, status] =
+      secret_tool({"search", "--all", "service", "ir.orvik.desktop.signin", "account", "shared"});
+  EXPECT_EQ(status, 0);
+  size_t entries = 0;
+  for (size_t at = listing.find("[/"); at != std::string::npos; at = listing.find("[/", at + 1)) {
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1u) << "replacing must not leave a second entry";
+  EXPECT_NE(listing.find("label = Orvik"), std::string::npos);
+
+  ASSERT_TRUE(vault_delete(KEY));
+  const auto after = vault_read(KEY);
+  ASSERT_TRUE(after);
+  EXPECT_FALSE(*after);
+}
+
+TEST(Vault, OtherClientsFindTheEntryByItsTwoAttributes) {
+  ASSERT_TRUE(vault_store(KEY, "from-us"));
+  const auto [found, status] =
+      secret_tool({"lookup", "service", "ir.orvik.desktop.signin", "account", "shared"});
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(same_secret(found, "from-us\n") || same_secret(found, "from-us"));
+}
+
+TEST(Vault, FindsAnEntryThatAnotherClientStored) {
+  // secret-tool files it under a schema name of its own; the entry is still ours.
+  const std::string command =
+      "printf %s from-them | secret-tool store --label=other service ir.orvik.desktop.signin "
+      "account shared";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const auto secret = vault_read(KEY);
+  ASSERT_TRUE(secret && *secret);
+  EXPECT_TRUE(same_secret(**secret, "from-them"));
+  ASSERT_TRUE(vault_delete(KEY));
+  const auto [found, status] =
+      secret_tool({"lookup", "service", "ir.orvik.desktop.signin", "account", "shared"});
+  EXPECT_NE(status, 0) << "the other client's entry must be gone too";
+}
+
+TEST(Vault, ALockedStoreFailsWithoutPromptingWhenNoDesktopIsThere) {
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  ASSERT_TRUE(vault_store(KEY, "kept"));
+  lock_login_collection();
+  const auto read = vault_read(KEY);
+  EXPECT_FALSE(read);
+  EXPECT_FALSE(vault_store(KEY, "replaced"));
+  EXPECT_FALSE(vault_delete(KEY));
+}
+
+TEST(Vault, ALockedStoreIsNotMistakenForNoEntry) {
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  lock_login_collection();
+  EXPECT_FALSE(vault_read(KEY));
+}
+
+class SharedRecordInVault : public test::SigninFixture {};
+
+TEST_F(SharedRecordInVault, ARecordWrittenIsTheRecordRead) {
+  const auto record = new_shared_record("u_42", "abcdefghijklmnop");
+  ASSERT_TRUE(record);
+  ASSERT_TRUE(vault_store(store.vault, shared_record_to_json(*record)));
+  EXPECT_EQ(stored_record(), record);
+}
+
+struct StoredSecretCase {
+  std::string name;
+  std::string secret;
+  bool is_record;
+};
+
+class SecretInVault : public test::SigninFixture,
+                      public testing::WithParamInterface<StoredSecretCase> {};
+
+TEST_P(SecretInVault, ReadsAsTheRecordOrNoRecordButNeverAsAnError) {
+  ASSERT_TRUE(vault_store(store.vault, GetParam().secret));
+  const auto record = read_shared_record(store);
+  ASSERT_TRUE(record) << record.error();
+  EXPECT_EQ(record->has_value(), GetParam().is_record);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SecretInVault,
+    testing::Values(
+        StoredSecretCase{"array", R"([1,"u_42","abcdefghijklmnop",5])", true},
+        StoredSecretCase{"extra_key", R"({"v":1,"user_id":"u","refresh_token":"abcdefghijklmnop","updated_at":5,"more":true})", true},
+        StoredSecretCase{"version_two", R"({"v":2,"user_id":"u","refresh_token":"abcdefghijklmnop","updated_at":5})", false},
+        StoredSecretCase{"without_v", R"({"user_id":"u","refresh_token":"abcdefghijklmnop","updated_at":5})", false},
+        StoredSecretCase{"not_json", "refresh=abc", false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SharedRecordInVault, NoEntryIsNoRecord) {
+  const auto record = read_shared_record(store);
+  ASSERT_TRUE(record);
+  EXPECT_FALSE(*record);
+}
+
+TEST_F(SharedRecordInVault, ASecretThatIsNotUtf8IsAnError) {
+  ASSERT_TRUE(vault_store(store.vault, "{\"v\":1,\"user_id\":\"\xFF\"}"));
+  EXPECT_FALSE(read_shared_record(store));
+}
+
+}  // namespace
+}  // namespace orvik::signin
