@@ -136,6 +136,24 @@ def test_window_operations_fail_clearly_once_the_window_is_gone(server, programs
     assert app.running()
 
 
+def test_clearing_browsing_data_removes_cookies_and_storage(server, programs):
+    server.set_page("/framework/data.html", """<script>
+      const step = new URLSearchParams(location.search).get('step');
+      const seen = {step, cookie: document.cookie, stored: localStorage.getItem('mark')};
+      fetch('/__control/report', {method: 'POST', body: JSON.stringify(seen)}).then(async () => {
+        if (step !== '1') return;
+        document.cookie = 'mark=1; Secure; Max-Age=3600';
+        localStorage.setItem('mark', 'kept');
+        await window.__NATIVE__.core.invoke('test_clear_data', {});
+        // Clearing runs on its own; give it a moment before looking again.
+        setTimeout(() => { location.href = '/framework/data.html?step=2'; }, 1500);
+      });
+    </script>""")
+    start(programs, "--window", "main", url("/framework/data.html?step=1"))
+    second = server.wait_report(lambda r: r["step"] == "2", timeout=30)
+    assert second == {"step": "2", "cookie": "", "stored": None}
+
+
 def test_duplicate_labels_are_refused(programs):
     app = programs.start([app_binary(), "--window", "main", url("/framework/blank.html"),
                           "--window", "main", url("/framework/blank.html")])

@@ -12,7 +12,7 @@
 // arguments), test_sleep {ms} (a task that sleeps on a worker, answers {start, end}),
 // test_worker_window {title} (window operations from a worker), test_emit {event, payload,
 // target?} (a native emit from a worker), test_drag_state, test_exit {code}, test_close,
-// test_missing_state, test_url, test_window_gone {label}, test_throw, test_drop,
+// test_missing_state, test_url, test_window_gone {label}, test_clear_data, test_throw, test_drop,
 // test_answer_twice. Prints "testapp: ready" once set up and "testapp: heard EVENT PAYLOAD"
 // for the native listener of "test-ping".
 #include <cstdio>

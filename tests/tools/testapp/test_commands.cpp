@@ -138,6 +138,10 @@ bool handle_command(fw::InvokeRequest&& request) {
     if (!answer(request.responder, window)) return true;
     auto address = window->url();
     if (answer(request.responder, address)) request.responder.resolve(*address);
+  } else if (name == "test_clear_data") {
+    auto window = fw::args::calling_window(request);
+    if (!answer(request.responder, window)) return true;
+    if (answer(request.responder, window->clear_all_browsing_data())) request.responder.resolve(nullptr);
   } else if (name == "test_window_gone") {
     spawn(std::move(request), window_gone_task);
   } else if (name == "test_throw") {

@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kAllowed[] = {
     "test_echo", "test_sleep", "test_worker_window", "test_emit", "test_drag_state",
     "test_exit", "test_close", "test_missing_state", "test_url", "test_window_gone",
-    "test_throw", "test_drop", "test_answer_twice", "test_unknown",
+    "test_throw", "test_drop", "test_answer_twice", "test_unknown", "test_clear_data",
     "plugin:event|listen", "plugin:event|unlisten", "plugin:event|emit", "plugin:event|emit_to",
     "plugin:event|nosuch", "plugin:nosuch|thing",
 };
