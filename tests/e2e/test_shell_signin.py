@@ -3,6 +3,7 @@ and the start-up hand-off against the fake sign-in server."""
 
 import json
 import os
+import subprocess
 import time
 
 import pytest
@@ -23,6 +24,23 @@ def signin_dir(tmp_path):
     harness.secret_clear(**VAULT)
     yield folder
     harness.secret_clear(**VAULT)
+
+
+def stored_tokens():
+    """The refresh tokens of every secret-store item under the shared record's attributes (the
+    item seeded by secret-tool carries another schema name, so the shell's write may sit beside
+    it rather than replace it)."""
+    found = subprocess.run(["secret-tool", "search", "--all", "--unlock",
+                            *[part for pair in VAULT.items() for part in pair]],
+                           capture_output=True, timeout=10)
+    tokens = []
+    for line in found.stdout.decode("utf-8", errors="replace").splitlines():
+        if line.startswith("secret = "):
+            try:
+                tokens.append(json.loads(line[len("secret = "):])["refresh_token"])
+            except (ValueError, KeyError, TypeError):
+                pass
+    return tokens
 
 
 def run_mode(programs, signin_dir, *args, env=None):
@@ -110,7 +128,7 @@ def test_a_shared_record_opens_the_hand_off_and_the_page_keeps_the_start_address
     # The hand-off leads to the panel, whose boot global is the start address, not the hand-off.
     panel = server.wait_report(lambda r: r["kind"] == "panel")
     assert panel["href"] == START and panel["panel_url"] == START
-    assert json.loads(harness.secret_lookup(**VAULT))["refresh_token"] == "rotated-refresh-token-1"
+    assert "rotated-refresh-token-1" in stored_tokens()
 
 
 def test_without_a_record_the_page_signs_in_by_itself(server, programs, signin_dir):
