@@ -28,12 +28,17 @@ void recheck_signout_on_focus(const fw::Window& main_window, const std::string& 
   [[maybe_unused]] const bool keep_watching = check_signed_out_elsewhere(main_window, start_address);
 }
 
-std::expected<void, std::string> start_shared_signout_watch(const fw::Window& main_window,
+std::expected<void, std::string> install_signout_focus_hook(const fw::Window& main_window,
                                                             const std::string& start_address) {
-  [[maybe_unused]] const auto registered = main_window.on_window_event(
+  return main_window.on_window_event(
       [window = main_window, start = start_address](const fw::Window&, const fw::WindowEvent& event) {
         recheck_signout_on_focus(window, start, event);
       });
+}
+
+std::expected<void, std::string> start_shared_signout_watch(const fw::Window& main_window,
+                                                            const std::string& start_address) {
+  [[maybe_unused]] const auto registered = install_signout_focus_hook(main_window, start_address);
   try {
     std::thread(watch_shared_signout, main_window, start_address).detach();
   } catch (const std::system_error& error) {

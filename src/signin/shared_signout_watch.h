@@ -25,6 +25,11 @@ void watch_shared_signout(fw::Window main_window, std::string start_address);
 void recheck_signout_on_focus(const fw::Window& main_window, const std::string& start_address,
                               const fw::WindowEvent& event);
 
+// Registers recheck_signout_on_focus for `main_window`, owning its own window handle and copy
+// of `start_address`. Takes effect when the event loop next runs.
+[[nodiscard]] std::expected<void, std::string> install_signout_focus_hook(
+    const fw::Window& main_window, const std::string& start_address);
+
 // Registers the focus hook on `main_window` (an error of that is ignored) and starts the
 // detached watcher thread, each with its own window handle and copy of `start_address`. The
 // error is the failure to start the thread.
