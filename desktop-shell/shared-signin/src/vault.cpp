@@ -97,6 +97,41 @@ std::expected<std::optional<std::string>, std::string> secret_of(SecretItem* ite
   return text;
 }
 
+// A new entry in the default collection.
+std::expected<void, std::string> create_item(const VaultEntry& entry, SecretValue* value) {
+  GErrorOut error;
+  const gboolean stored = secret_service_store_sync(
+      entry.service(), detail::vault_schema(), entry.attributes(), SECRET_COLLECTION_DEFAULT,
+      ENTRY_LABEL, value, nullptr, error.ptr());
+  if (!stored || error) return failure("store", error);
+  return {};
+}
+
+// The entry exists, perhaps written by another client under a schema name of its own: it
+// gets the new secret, and any further entry of the same name goes, so that every reader
+// sees this one secret.
+std::expected<void, std::string> replace_items(GList* items, SecretValue* value) {
+  for (GList* node = items; node != nullptr; node = node->next) {
+    auto* item = static_cast<SecretItem*>(node->data);
+    if (secret_item_get_locked(item) != FALSE) {
+      return std::unexpected(std::string("the secret store is locked"));
+    }
+  }
+  GErrorOut error;
+  if (!secret_item_set_secret_sync(static_cast<SecretItem*>(items->data), value, nullptr,
+                                   error.ptr())) {
+    return failure("store", error);
+  }
+  for (GList* node = items->next; node != nullptr; node = node->next) {
+    GErrorOut delete_error;
+    if (!secret_item_delete_sync(static_cast<SecretItem*>(node->data), nullptr,
+                                 delete_error.ptr())) {
+      return failure("delete", delete_error);
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::expected<std::optional<std::string>, std::string> vault_read(const VaultKey& key) {
@@ -135,12 +170,10 @@ std::expected<void, std::string> vault_store(const VaultKey& key, std::string_vi
   }
   const detail::SecretValuePtr value(
       secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain"));
-  GErrorOut error;
-  const gboolean stored = secret_service_store_sync(
-      entry->service(), detail::vault_schema(), entry->attributes(), SECRET_COLLECTION_DEFAULT,
-      ENTRY_LABEL, value.get(), nullptr, error.ptr());
-  if (!stored || error) return failure("store", error);
-  return {};
+  auto items = search(*entry, SECRET_SEARCH_ALL);
+  if (!items) return std::unexpected(std::move(items.error()));
+  if (items->get() == nullptr) return create_item(*entry, value.get());
+  return replace_items(items->get(), value.get());
 }
 
 std::expected<void, std::string> vault_delete(const VaultKey& key) {

@@ -42,6 +42,17 @@ void lock_login_collection() {
   ASSERT_EQ(send.wait(), 0);
 }
 
+// The entries that answer to our two attributes, whoever filed them.
+size_t entry_count() {
+  const auto [listing, status] =
+      secret_tool({"search", "--all", "service", "ir.orvik.desktop.signin", "account", "shared"});
+  size_t entries = 0;
+  for (size_t at = listing.find("[/"); at != std::string::npos; at = listing.find("[/", at + 1)) {
+    ++entries;
+  }
+  return entries;
+}
+
 TEST(VaultKey, IsTheOneEntryOfTheEcosystem) {
   EXPECT_EQ(KEY, (VaultKey{"ir.orvik.desktop.signin", "shared"}));
 }
@@ -59,14 +70,9 @@ TEST(Vault, StoresReplacesAndDeletesOneEntry) {
   const auto secret = vault_read(KEY);
   ASSERT_TRUE(secret && *secret);
   EXPECT_TRUE(same_secret(**secret, "second"));
-  const auto [listing, status] =
-      secret_tool({"search", "--all", "service", "ir.orvik.desktop.signin", "account", "shared"});
+  EXPECT_EQ(entry_count(), 1u) << "replacing must not leave a second entry";
+  const auto [listing, status] = secret_tool({"search", "--all", "service", "ir.orvik.desktop.signin"});
   EXPECT_EQ(status, 0);
-  size_t entries = 0;
-  for (size_t at = listing.find("[/"); at != std::string::npos; at = listing.find("[/", at + 1)) {
-    ++entries;
-  }
-  EXPECT_EQ(entries, 1u) << "replacing must not leave a second entry";
   EXPECT_NE(listing.find("label = Orvik"), std::string::npos);
 
   ASSERT_TRUE(vault_delete(KEY));
@@ -80,7 +86,7 @@ TEST(Vault, OtherClientsFindTheEntryByItsTwoAttributes) {
   const auto [found, status] =
       secret_tool({"lookup", "service", "ir.orvik.desktop.signin", "account", "shared"});
   EXPECT_EQ(status, 0);
-  EXPECT_TRUE(same_secret(found, "from-us\n") || same_secret(found, "from-us"));
+  EXPECT_TRUE(same_secret(found, "from-us\n"));
 }
 
 TEST(Vault, FindsAnEntryThatAnotherClientStored) {
@@ -96,6 +102,20 @@ TEST(Vault, FindsAnEntryThatAnotherClientStored) {
   const auto [found, status] =
       secret_tool({"lookup", "service", "ir.orvik.desktop.signin", "account", "shared"});
   EXPECT_NE(status, 0) << "the other client's entry must be gone too";
+}
+
+TEST(Vault, StoringOverAnotherClientsEntryLeavesOneEntryWithOurSecret) {
+  ASSERT_EQ(std::system("printf %s theirs | secret-tool store --label=other service "
+                        "ir.orvik.desktop.signin account shared"),
+            0);
+  ASSERT_TRUE(vault_store(KEY, "ours"));
+  EXPECT_EQ(entry_count(), 1u);
+  const auto [found, status] =
+      secret_tool({"lookup", "service", "ir.orvik.desktop.signin", "account", "shared"});
+  EXPECT_TRUE(same_secret(found, "ours\n"));
+  const auto secret = vault_read(KEY);
+  ASSERT_TRUE(secret && *secret);
+  EXPECT_TRUE(same_secret(**secret, "ours"));
 }
 
 TEST(Vault, ALockedStoreFailsWithoutPromptingWhenNoDesktopIsThere) {
