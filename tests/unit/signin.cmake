@@ -36,7 +36,7 @@ function(signin_unit_test name)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
       "dbus-run-session;--config-file=${signin_test_dir}/bus-without-secrets.conf;--")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+  gtest_discover_tests(${name} TEST_PREFIX "signin." DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 endfunction()
 
 signin_unit_test(signin_rules_test SOURCES

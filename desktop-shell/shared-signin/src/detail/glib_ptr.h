@@ -6,7 +6,6 @@
 #include <libsecret/secret.h>
 
 #include <memory>
-#include <utility>
 
 namespace orvik::signin::detail {
 
@@ -16,16 +15,13 @@ struct GObjectUnref {
 template <typename T>
 using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
 
-struct GErrorFree {
-  void operator()(GError* error) const noexcept { g_error_free(error); }
-};
-using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
-
 // For the GError** out-parameters: `call(..., out.ptr())`.
 class GErrorOut {
  public:
+  GErrorOut() noexcept = default;
+  GErrorOut(const GErrorOut&) = delete;
+  GErrorOut& operator=(const GErrorOut&) = delete;
   [[nodiscard]] GError** ptr() noexcept { return &raw_; }
-  [[nodiscard]] GErrorPtr take() noexcept { return GErrorPtr(std::exchange(raw_, nullptr)); }
   [[nodiscard]] explicit operator bool() const noexcept { return raw_ != nullptr; }
   [[nodiscard]] const char* message() const noexcept {
     return raw_ != nullptr ? raw_->message : "unknown error";

@@ -11,9 +11,8 @@ std::expected<SessionReply, NetFailure> exchange_ticket(SigninHttpClient& client
   if (!reply) return std::unexpected(reply.error());
   const auto value = read_json_reply(*reply);
   if (!value) return std::unexpected(value.error());
-  const auto user = value->is_object() ? value->find("user") : value->end();
-  const std::string* user_id =
-      value->is_object() && user != value->end() ? detail::string_member(*user, "id") : nullptr;
+  const auto user = value->find("user");  // end() as well when the reply is no object
+  const std::string* user_id = user != value->end() ? detail::string_member(*user, "id") : nullptr;
   const std::string* token = detail::string_member(*value, "token");
   const std::string* refresh_token = detail::string_member(*value, "refreshToken");
   if (user_id == nullptr || user_id->empty() || token == nullptr || refresh_token == nullptr) {
