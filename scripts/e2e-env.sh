@@ -126,6 +126,13 @@ inside_namespace() {
   # (Xvfb -nolock), and the abstract socket is private to the network namespace anyway.
   [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
   mount -t tmpfs -o mode=1777 orvik-e2e-x11 /tmp/.X11-unix
+  # Xvfb compiles its keymap to <dir>/server-<display>.xkm, reads it back and deletes it; every
+  # run uses the same display number, so a shared <dir> lets one run delete another's keymap
+  # ("Failed to compile keymap"). A private, writable /var/lib/xkb keeps Xvfb off the shared /tmp
+  # fallback too.
+  if [ -d /var/lib/xkb ]; then
+    mount -t tmpfs -o mode=0755 orvik-e2e-xkb /var/lib/xkb
+  fi
 
   ip link set lo up
 

@@ -11,6 +11,8 @@ SOURCE = Path(__file__).resolve().parents[2]
 E2E_ENV = SOURCE / "scripts" / "e2e-env.sh"
 FIXTURES = SOURCE / "tests" / "e2e" / "fixtures"
 BUNDLE = Path("/etc/ssl/certs/ca-certificates.crt")
+# Where Xvfb writes and deletes its compiled keymap, named after the display number alone.
+KEYMAP_DIR = Path("/var/lib/xkb")
 
 # Both runs wait here until the other has started, so that they surely overlap.
 RUN_SCRIPT = r'''
@@ -19,10 +21,12 @@ echo "secrets=$ORVIK_SECRETS_TMP"
 echo "status=$(curl -sS -o /dev/null -w '%{http_code}' https://127.0.0.1/)"
 echo "display=$DISPLAY"
 setsid sleep "$2" &
+[ -d /var/lib/xkb ] && touch "/var/lib/xkb/orvik-e2e-check-$3"
 touch "$1/$3"
 tries=0
 while [ "$(ls "$1" | wc -l)" -lt 2 ] && [ "$tries" -lt 300 ]; do sleep 0.05; tries=$((tries + 1)); done
 echo "overlapped=$(ls "$1" | wc -l)"
+[ -d /var/lib/xkb ] && echo "keymaps=$(ls /var/lib/xkb | grep '^orvik-e2e-check-' | tr '\n' ' ')"
 exit "$4"
 '''
 
@@ -85,9 +89,31 @@ def test_two_runs_at_once_meet_nothing_and_leave_nothing():
     assert seen[0]["display"] == seen[1]["display"]
     assert seen[0]["tmp"] != seen[1]["tmp"]
 
+    if KEYMAP_DIR.is_dir():
+        # Each run's keymap folder is its own: the other's file never shows, none is left behind.
+        assert [values["keymaps"].split() for values in seen] == [["orvik-e2e-check-a"], ["orvik-e2e-check-b"]]
+        assert list(KEYMAP_DIR.glob("orvik-e2e-check-*")) == []
+
     leftovers = processes_mentioning(seen[0]["tmp"], seen[1]["tmp"], "sleep\0" + "3231", "sleep\0" + "3232")
     assert leftovers == []
     assert digest(BUNDLE) == bundle_before
+
+
+def test_many_runs_start_their_displays_at_once():
+    # A run whose server or Xvfb does not get ready ends with 1 before the command runs.
+    runs = [subprocess.Popen([str(E2E_ENV), "--fixtures", str(FIXTURES), "--", "true"],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            for _ in range(8)]
+    failures = []
+    for run in runs:
+        try:
+            errors = run.communicate(timeout=120)[1]
+        finally:
+            run.kill()
+            run.wait()
+        if run.returncode != 0:
+            failures.append((run.returncode, errors))
+    assert failures == []
 
 
 def test_a_bad_invocation_is_refused_without_a_run():
