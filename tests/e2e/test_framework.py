@@ -133,6 +133,8 @@ def test_window_operations_fail_clearly_once_the_window_is_gone(server, programs
     app = start(programs, "--window", "second", url("/framework/blank.html"), "--window", "main", page)
     result = server.wait_report(lambda r: r.get("name") == "window-gone", timeout=30)
     assert result["value"] == {"alive": False, "error": "window `second` is closed"}
+    # The worker's handle was the last one: the window's WebKit objects still go on the GTK thread.
+    app.wait_for_line(r"^testapp: content manager of second released on the GTK thread$", stream="stdout")
     assert app.running()
 
 

@@ -77,6 +77,8 @@ void on_destroy(GtkWidget*, gpointer data) {
   notify_hooks(core, WindowEventKind::destroyed);
   core.hooks.clear();
   disconnect_channel(core);
+  // Released here, on the GTK thread: the last handle to the core may be dropped by a worker.
+  core.content_manager.reset();
   core.page_listeners.clear();
   core.webview = nullptr;
   core.window = nullptr;

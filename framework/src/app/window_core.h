@@ -28,7 +28,7 @@ struct WindowCore {
   // GTK thread. The widgets belong to GTK; they stay valid until the window's "destroy".
   GtkWindow* window = nullptr;
   WebKitWebView* webview = nullptr;
-  glib::GRef<WebKitUserContentManager> content_manager;
+  glib::GRef<WebKitUserContentManager> content_manager;  // released at the window's "destroy"
   std::vector<WindowEventHook> hooks;
 
   // GTK thread: the address of the document now shown, updated when a load commits (and on

@@ -1,6 +1,8 @@
 #include "test_commands.h"
 
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -72,12 +74,33 @@ void close_task(fw::InvokeRequest request) {
   static_cast<void>(window->close());
 }
 
-// Closes the window `label` from a worker, then asks it for its title.
+// Prints on which thread the web view's content manager of `window` is finally released.
+// WebKit objects must die on the GTK thread, also when a worker held the last window handle.
+std::expected<void, std::string> report_content_manager_release(const fw::Window& window) {
+  struct Watch {
+    fw::App app;
+    std::string label;
+  };
+  return window.with_webview([watch = new Watch{window.app(), window.label()}](WebKitWebView* view) {
+    g_object_weak_ref(G_OBJECT(webkit_web_view_get_user_content_manager(view)),
+                      [](gpointer data, GObject*) {
+                        const std::unique_ptr<Watch> owned(static_cast<Watch*>(data));
+                        std::printf("testapp: content manager of %s released %s the GTK thread\n",
+                                    owned->label.c_str(), owned->app.is_main_thread() ? "on" : "off");
+                        std::fflush(stdout);
+                      },
+                      watch);
+  });
+}
+
+// Closes the window `label` from a worker, then asks it for its title; the worker holds the
+// last handle to the window when it ends.
 void window_gone_task(fw::InvokeRequest request) {
   auto label = fw::args::required_text(request, "label");
   if (!answer(request.responder, label)) return;
   auto window = request.app.get_window(*label);
   if (!window) return request.responder.reject("no window " + *label);
+  if (!answer(request.responder, report_content_manager_release(*window))) return;
   if (!answer(request.responder, window->close())) return;
   auto title = window->title();
   request.responder.resolve(fw::Json{{"alive", window->is_alive()},
