@@ -9,9 +9,11 @@
   const channel = handlers && handlers.fwipc;
   if (!channel) return;
 
-  const KEY = __FW_INVOKE_KEY__;
   const post = channel.postMessage.bind(channel);
   const stringify = JSON.stringify;
+  // Spliced into the request text by concatenation only: no object that holds it is ever
+  // handed to something a page can hook (a toJSON on Object.prototype, a getter, a replacer).
+  const KEY_FIELD = '"key":' + stringify(__FW_INVOKE_KEY__);
   const parse = JSON.parse;
   const defineProperty = Object.defineProperty;
   const freeze = Object.freeze;
@@ -27,11 +29,17 @@
     return String(error);
   }
 
+  // `"name":value,` or nothing when the value has no JSON form, as a property would be left out.
+  function field(name, value) {
+    const json = stringify(value);
+    return json === undefined ? "" : '"' + name + '":' + json + ",";
+  }
+
   // Resolves with the command's JSON answer; rejects with its error text as a plain string.
   function invoke(cmd, args) {
     let text;
     try {
-      text = stringify({ cmd: cmd, args: args === undefined ? {} : args, key: KEY });
+      text = "{" + field("cmd", cmd) + field("args", args === undefined ? {} : args) + KEY_FIELD + "}";
     } catch (error) {
       return PromiseCtor.reject(errorText(error));
     }

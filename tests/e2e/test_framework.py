@@ -64,6 +64,8 @@ def test_forged_and_malformed_requests_are_refused(server, programs):
     # The shell goes on answering, the key cannot be read, the global cannot be replaced.
     assert seen["echo-after"]["value"] == {"still": "alive"}
     assert seen["key-hidden"]["value"] is True
+    assert seen["echo-hooked"]["value"] == {"hooked": True}
+    assert seen["key-not-serialised"]["value"] is True
     assert seen["global-fixed"]["value"] is True
     assert app.running()
 
