@@ -184,5 +184,17 @@ TEST_F(UpdateFlow, InstallRefusesWhatThePublisherDidNotSign) {
   EXPECT_TRUE(check(signature));
 }
 
+TEST_F(UpdateFlow, InstallNeverFollowsASymlinkedInstaller) {
+  // A symlink in place of the downloaded file, pointing at a signed file of the same size:
+  // neither its size, its bytes nor the file itself may be taken from the link's target.
+  const auto path = orvik_update_begin(slot_, "a.deb", 3);
+  ASSERT_TRUE(chunk("abc"));
+  const std::string signature = signature_of(*path);
+  const std::string elsewhere = temp_.file("elsewhere.deb");
+  std::filesystem::rename(*path, elsewhere);
+  std::filesystem::create_symlink(elsewhere, *path);
+  EXPECT_EQ(check(signature).error(), "incomplete download");
+}
+
 }  // namespace
 }  // namespace orvik::shell
