@@ -1,3 +1,4 @@
+#include "../app/events.h"
 #include "app_listeners.h"
 #include "framework/app/args.h"
 #include "framework/commands/core_sets.h"
@@ -9,21 +10,11 @@ namespace {
 using support::inline_command;
 using support::Result;
 
-// The same alphabet as the framework's event names, so a listener can always be matched.
-bool is_event_name(std::string_view name) {
-  if (name.empty()) return false;
-  for (const char c : name) {
-    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                         (c >= '0' && c <= '9') || c == '-' || c == '/' || c == ':' || c == '_';
-    if (!allowed) return false;
-  }
-  return true;
-}
-
 std::expected<std::string, std::string> event_argument(const InvokeRequest& request) {
   auto event = args::required_text(request, "event");
   if (!event) return event;
-  if (!is_event_name(*event)) {
+  // The framework's event names, so that a listener can always be matched.
+  if (!detail::is_valid_event_name(*event)) {
     return std::unexpected(args::invalid_args(
         request, "event", "event names hold only letters, digits and \"-\", \"/\", \":\", \"_\""));
   }
