@@ -107,27 +107,11 @@ void record_committed(WindowCore& core) {
 }
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  if (event != WEBKIT_LOAD_COMMITTED) return;
   WindowCore& core = *core_of(data);
-  switch (event) {
-    case WEBKIT_LOAD_STARTED:
-      core.provisional = true;
-      break;
-    case WEBKIT_LOAD_COMMITTED:
-      core.provisional = false;
-      // A new document: its listeners are gone with the old one.
-      core.page_listeners.clear();
-      record_committed(core);
-      break;
-    case WEBKIT_LOAD_REDIRECTED:
-    case WEBKIT_LOAD_FINISHED:
-      break;
-  }
-}
-
-gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent event, gchar*, GError*, gpointer data) {
-  if (event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED)
-    core_of(data)->provisional = false;
-  return FALSE;
+  // A new document: its listeners are gone with the old one.
+  core.page_listeners.clear();
+  record_committed(core);
 }
 
 std::expected<void, std::string> add_script(WebKitUserContentManager* manager,
@@ -173,7 +157,6 @@ void connect_window_signals(WindowCore& core) {
   g_signal_connect(core.window, "delete-event", G_CALLBACK(on_delete), &core);
   g_signal_connect(core.window, "configure-event", G_CALLBACK(on_configure), &core);
   g_signal_connect(core.webview, "load-changed", G_CALLBACK(on_load_changed), &core);
-  g_signal_connect(core.webview, "load-failed", G_CALLBACK(on_load_failed), &core);
 }
 
 }  // namespace

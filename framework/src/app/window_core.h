@@ -31,11 +31,10 @@ struct WindowCore {
   glib::GRef<WebKitUserContentManager> content_manager;  // released at the window's "destroy"
   std::vector<WindowEventHook> hooks;
 
-  // GTK thread: the address of the document now shown, updated when a load commits (and on
-  // same-document changes), never while a navigation is only provisional.
+  // GTK thread: the address of the document now shown, updated when a load commits, never
+  // while a navigation is only provisional. Same-document changes keep it (and its origin).
   std::optional<url::Url> committed;
   bool committed_local = false;
-  bool provisional = false;
 
   // GTK thread: page listeners, event name -> ids the page gave them.
   std::map<std::string, std::vector<std::uint64_t>, std::less<>> page_listeners;
