@@ -14,6 +14,7 @@ from shell_e2e import START, shell_env
 VAULT = {"service": "ir.orvik.desktop.signin", "account": "shared"}
 LOG_PREFIX = "[orvik-signin] "
 SIGNED_OUT_ELSEWHERE = "signed out elsewhere: clearing this app's cookies and showing the sign-in wall"
+CLEARS_HERE = "forget: this app clears its cookies now"
 # A start address of the panel's host that is not the built-in one: pages run their commands
 # only there, so a window sent back to the built-in address (or reloaded) stays quiet.
 RUN_START = START + "&run=1"
@@ -100,6 +101,14 @@ def calls_page(who: str, calls: list[tuple], parallel: bool = False, set_cookie:
   report({{kind: 'calls', who, results: Object.fromEntries(results)}});
 }})();
 </script></body></html>"""
+
+
+def gate(server, who: str) -> str:
+    """A script line (for calls_page's BEFORE) that lets the page's commands run on its first
+    load only, so a window sent back to a run=1 address stays quiet."""
+    server.set_api(f"/signin/gate/{who}", harness.reply(json=True), harness.reply(json=False))
+    return (f"if (!(await fetch('/signin/gate/{who}', {{method: 'POST'}}).then(r => r.json())))"
+            " return;")
 
 
 def results(server, who: str, timeout: float = 30) -> dict[str, dict]:

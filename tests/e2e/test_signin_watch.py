@@ -9,9 +9,9 @@ import pytest
 
 import harness
 from shell_e2e import START, invoke_js, page, signin_dir
-from signin_e2e import (REFRESH_TOKEN, RUN_START, SIGNED_OUT_ELSEWHERE, calls_page, clear_record,
-                        loads, marker, results, signin_lines, start, store_record, stored_record,
-                        threads_named, wait_loads)
+from signin_e2e import (CLEARS_HERE, REFRESH_TOKEN, RUN_START, SIGNED_OUT_ELSEWHERE, calls_page,
+                        clear_record, gate, loads, marker, results, signin_lines, start, store_record,
+                        stored_record, threads_named, wait_loads)
 
 SECOND_START = harness.url("/app/second?standalone=1")
 WATCH_THREAD = "orvik-signout"
@@ -26,13 +26,6 @@ def no_shared_record():
     clear_record()
     yield
     clear_record()
-
-
-def gate(server, who: str) -> str:
-    """A script line that lets the page's commands run on its first load only."""
-    server.set_api(f"/signin/gate/{who}", harness.reply(json=True), harness.reply(json=False))
-    return (f"if (!(await fetch('/signin/gate/{who}', {{method: 'POST'}}).then(r => r.json())))"
-            " return;")
 
 
 def start_second_shell(server, programs, tmp_path, folder):
@@ -77,13 +70,27 @@ def test_forget_here_signs_out_everywhere_and_only_the_other_shell_answers_the_m
     assert stored_record() is None
     assert marker(folder) is not None
 
+    harness.eventually(lambda: any(load["href"] == START for load in loads(server, "a")), NOTICE_WITHIN,
+                       what="a to go to the built-in address")
     assert_cleared_and_sent_back(server, second, "b", SECOND_START)
-    # The caller goes to the built-in address at once and does not answer its own marker.
-    a_first, a_back = wait_loads(server, "a", 2)
-    assert a_first["href"] == RUN_START
-    assert a_back["href"] == START and a_back["cookie"] == ""
-    assert signin_lines(first)[1:] == ["forget: record removed", "forget: this app clears its cookies now"]
-    assert len(loads(server, "a")) == 2
+
+    # The caller goes to the built-in address and does not answer its own marker afterwards.
+    # Only a look of its own watch that falls between the job's marker write and the
+    # command's stamp may answer it first: then once, before the caller clears, and the
+    # window passes through its start address on the way to the built-in one.
+    lines = signin_lines(first)[1:]
+    assert [line for line in lines if line != SIGNED_OUT_ELSEWHERE] == ["forget: record removed",
+                                                                        CLEARS_HERE]
+    answered_first = lines.count(SIGNED_OUT_ELSEWHERE)
+    assert answered_first <= 1
+    a_loads = loads(server, "a")
+    assert a_loads[0]["href"] == RUN_START
+    assert a_loads[-1]["href"] == START and a_loads[-1]["cookie"] == ""
+    if answered_first:
+        assert lines.index(SIGNED_OUT_ELSEWHERE) < lines.index(CLEARS_HERE)
+        assert [load["href"] for load in a_loads[1:-1]] in ([], [RUN_START])
+    else:
+        assert len(a_loads) == 2
 
 
 def test_plain_forget_is_answered_by_every_running_shell_through_its_watch(server, programs, tmp_path):
@@ -99,7 +106,9 @@ def test_plain_forget_is_answered_by_every_running_shell_through_its_watch(serve
     assert_cleared_and_sent_back(server, second, "b", SECOND_START)
     # The calling shell's own watch returns its window to the start address it chose.
     assert_cleared_and_sent_back(server, first, "a", RUN_START)
-    assert signin_lines(first)[1:3] == ["forget: no record", SIGNED_OUT_ELSEWHERE]
+    # The job's line and the watch's come in either order: the watch may look at the marker
+    # before the job has written its line.
+    assert sorted(signin_lines(first)[1:]) == sorted(["forget: no record", SIGNED_OUT_ELSEWHERE])
 
 
 def test_a_sign_out_from_the_command_line_is_noticed_but_an_older_marker_is_not(server, programs,
