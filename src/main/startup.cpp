@@ -16,6 +16,7 @@
 #include "process_arguments.h"
 #include "setup_app.h"
 #include "signin_modes.h"
+#include "standard_streams.h"
 #include "start_address.h"
 #include "webkit_environment.h"
 
@@ -43,6 +44,7 @@ void register_core_sets(fw::AppBuilder& builder) {
 }  // namespace
 
 void run_shell(int argc, char** argv) {
+  keep_standard_streams_open();
   const auto args = collect_arguments(argc, argv);
   if (const auto mode = signin_mode_of(args)) std::exit(run_signin_mode(*mode));
 

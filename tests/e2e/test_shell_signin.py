@@ -62,6 +62,14 @@ def test_state_mode_reports_the_shared_record(programs, signin_dir, stored, sign
     assert (code, out, err) == (0, [line], [])
 
 
+def test_state_mode_with_standard_output_closed_writes_nowhere_else(programs, signin_dir):
+    # The closed number is taken by /dev/null, not by a socket or eventfd opened on the way.
+    harness.secret_store(RECORD, **VAULT)
+    done = programs.run(["/bin/sh", "-c", 'exec "$0" "$@" >&-', harness.shell_path(), "--orvik-signin-state"],
+                        env={"ORVIK_SIGNIN_DIR": str(signin_dir)}, timeout=30)
+    assert (done.process.returncode, done.lines("stderr")) == (0, [])
+
+
 def test_a_secret_that_is_no_record_reads_as_signed_out(programs, signin_dir):
     harness.secret_store('{"v":2,"user_id":"u","refresh_token":"x"}', **VAULT)
     assert run_mode(programs, signin_dir, "--orvik-signin-state")[:2] == (0, ["shared sign-in: signed out"])

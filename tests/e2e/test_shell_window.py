@@ -9,7 +9,7 @@ import pytest
 
 import harness
 from shell_e2e import (ENGLISH_TITLE, GLOBALS_JS, PERSIAN_TITLE, START, START_PATH, command_of,
-                       environment_of, invoke_js, page, process_children, start_shell)
+                       environment_of, invoke_js, page, process_children, shell_env, start_shell)
 
 WINDOW_STATE_JS = f"""
   const state = {GLOBALS_JS};
@@ -155,3 +155,13 @@ def test_an_argument_that_is_not_utf8_ends_the_shell_before_any_window(server, p
     assert any("not valid UTF-8" in line for line in shell.lines("stderr"))
     assert not any(line.startswith("[orvik-signin]") for line in shell.lines("stderr"))
     assert server.requests(START_PATH) == []
+
+
+def test_closed_standard_streams_are_reopened_before_anything_takes_their_numbers(server, programs):
+    # With standard error closed, the display connection would get its number and the sign-in
+    # line "start: off" would be written into the X11 protocol stream.
+    server.set_page(START_PATH, page(f"report({{kind: 'streams', title: {invoke_js('plugin:window|title')}}});"))
+    shell = programs.start(["/bin/sh", "-c", 'exec "$0" "$@" <&- >&- 2>&-', harness.shell_path()],
+                           env=shell_env())
+    assert server.wait_report(lambda r: r["kind"] == "streams")["title"] == {"ok": True, "value": ENGLISH_TITLE}
+    assert [os.readlink(f"/proc/{shell.pid}/fd/{fd}") for fd in (0, 1, 2)] == ["/dev/null"] * 3
