@@ -165,3 +165,14 @@ def test_closed_standard_streams_are_reopened_before_anything_takes_their_number
                            env=shell_env())
     assert server.wait_report(lambda r: r["kind"] == "streams")["title"] == {"ok": True, "value": ENGLISH_TITLE}
     assert [os.readlink(f"/proc/{shell.pid}/fd/{fd}") for fd in (0, 1, 2)] == ["/dev/null"] * 3
+
+
+def test_a_framework_that_cannot_be_built_ends_the_shell_with_its_fatal_message(server, programs):
+    # Without a display GTK cannot start: the build of the application fails.
+    shell = programs.run(["prlimit", "--core=0", "--", harness.shell_path()],
+                         env=shell_env({"DISPLAY": None, "WAYLAND_DISPLAY": None}), timeout=30)
+    assert shell.process.returncode == -signal.SIGABRT
+    fatal = [line for line in shell.lines("stderr") if "orvik desktop shell" in line]
+    assert len(fatal) == 1 and fatal[0].startswith("error while running orvik desktop shell: "), shell.output()
+    assert len(fatal[0]) > len("error while running orvik desktop shell: ")
+    assert server.requests(START_PATH) == []
