@@ -2,8 +2,9 @@
 orvik_open_window with what a secondary window gets."""
 
 import json
+import time
 
-from harness import alt_origin, calls, eventually, shell_path, url
+from harness import alt_origin, calls, eventually, find_binary, shell_path, url
 from commands_page import (NOT_ALLOWED, PANEL_PATH, SHELL_ENV, error, outcomes, page, plan_page,
                            value)
 
@@ -49,6 +50,22 @@ def test_gate_and_ready_answer_only_the_own_main_page(server, programs):
     assert error(other["gate-open"]) == "gate: not the application's own page"
     assert error(other["gate-show"]) == "gate: not the application's own page"
     assert error(other["ready"]) == "ready: not the application's own page"
+
+
+def test_gate_show_shows_a_hidden_main_window(server, programs):
+    server.set_page(PANEL_PATH, plan_page("hidden", [("ready", "orvik_app_ready")],
+                                          reload_when="/commands/go"))
+    window = programs.start([find_binary("commands-hidden-main"), PANEL_START], env=SHELL_ENV)
+    window.wait_for_line("^hidden$", stream="stdout")
+    # Ready only answers: the window stays hidden.
+    assert value(outcomes(server, "hidden")["ready"]) is None
+    time.sleep(0.5)
+    assert "shown" not in window.lines("stdout")
+
+    server.set_page(PANEL_PATH, plan_page("gate", [("gate-show", "orvik_gate_show")]))
+    server.set_page("/commands/go", "go")
+    assert value(outcomes(server, "gate")["gate-show"]) is None
+    window.wait_for_line("^shown$", stream="stdout")
 
 
 def test_window_ctl_sizes_are_clamped(server, programs):

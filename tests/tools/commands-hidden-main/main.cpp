@@ -1,0 +1,66 @@
+// commands-hidden-main START_ADDRESS
+//
+// Builds the app with the shell's command dispatcher and one window labelled "main" on
+// START_ADDRESS that starts hidden (the shell's own main window is shown at once, so only here
+// can a page's gate command be seen to show it). Prints "hidden" once the window is built and
+// "shown" when it first becomes visible.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "context/build_app_context.h"
+#include "context/embedded_assets.h"
+#include "framework/app/app_builder.h"
+#include "main/dispatch_command.h"
+
+namespace {
+
+void say(const char* line) {
+  std::printf("%s\n", line);
+  std::fflush(stdout);
+}
+
+void report_when_shown(fw::Window window) {
+  for (;;) {
+    const auto visible = window.is_visible();
+    if (!visible) return;
+    if (*visible) return say("shown");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+std::expected<void, std::string> setup(fw::App& app, const std::string& start_address) {
+  auto address = fw::url::Url::parse(start_address);
+  if (!address) return std::unexpected(std::string("the start address does not parse"));
+  fw::WindowOptions options;
+  options.label = "main";
+  options.address = std::move(*address);
+  options.title = "commands-hidden-main";
+  options.visible = false;
+  auto window = app.build_window(std::move(options));
+  if (!window) return std::unexpected(window.error());
+  say("hidden");
+  std::thread(report_when_shown, *window).detach();
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s START_ADDRESS\n", argv[0]);
+    return 2;
+  }
+  const std::string start_address = argv[1];
+  fw::AppBuilder builder;
+  builder.invoke_handler(&orvik::shell::dispatch_command)
+      .setup([start_address](fw::App& app) { return setup(app, start_address); });
+  auto app = std::move(builder).build(
+      orvik::context::build_app_context(orvik::context::make_embedded_assets()));
+  if (!app) {
+    std::fprintf(stderr, "%s\n", app.error().c_str());
+    return 1;
+  }
+  std::move(*app).run();
+}
