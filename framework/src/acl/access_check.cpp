@@ -43,8 +43,8 @@ std::string refusal(std::string_view command) {
 
 std::expected<const ResolvedEntry*, std::string> check(const AccessTable& table,
                                                       const Caller& caller) {
-  // A deny entry refuses only the callers it matches, like an allow entry admits them.
-  if (!table.denied.empty() && matching_entry(table.denied, caller) != nullptr)
+  // A denied command stays refused whatever its allow entries say: deny wins outright.
+  if (!table.denied.empty() && table.denied.contains(caller.command))
     return std::unexpected(refusal(caller.command));
   if (const ResolvedEntry* entry = matching_entry(table.allowed, caller)) return entry;
   return std::unexpected(refusal(caller.command));

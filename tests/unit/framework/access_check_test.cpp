@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST(AccessCheckDeny, DenyEntriesRefuseOnlyTheCallersTheyMatch) {
+TEST(AccessCheckDeny, ADeniedCommandIsRefusedForEveryCaller) {
   AccessTable table = app_table();
   table.denied.emplace("do_thing",
                        std::vector<ResolvedEntry>{{std::nullopt, globs({"private-*"}), {}, LocalContext{}}});
@@ -111,8 +111,11 @@ TEST(AccessCheckDeny, DenyEntriesRefuseOnlyTheCallersTheyMatch) {
     return Caller{.command = "do_thing", .window_label = window, .webview_label = window,
                   .origin = Origin{.local = true, .remote = nullptr}};
   };
-  EXPECT_FALSE(check(table, caller("private-1")).has_value());
-  EXPECT_TRUE(check(table, caller("main")).has_value());
+  EXPECT_EQ(check(table, caller("private-1")).error(), "Command do_thing not allowed by ACL");
+  EXPECT_EQ(check(table, caller("main")).error(), "Command do_thing not allowed by ACL");
+  const Caller other{.command = "webview_only", .window_label = "x", .webview_label = "panel",
+                     .origin = Origin{.local = true, .remote = nullptr}};
+  EXPECT_TRUE(check(table, other).has_value());
 }
 
 TEST(AccessCheckEntry, ReturnsTheEntryThatAllowed) {
