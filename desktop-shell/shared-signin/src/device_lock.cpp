@@ -42,29 +42,41 @@ bool remove_stale(int dir_fd) noexcept {
   return ::unlinkat(dir_fd, DEVICE_LOCK_FILE.data(), 0) == 0 || errno == ENOENT;
 }
 
-enum class CreateOutcome : std::uint8_t { created, exists, failed };
+// The new lock file, open; or, when it was not created, whether it already existed.
+enum class CreateFailure : std::uint8_t { exists, failed };
 
-CreateOutcome create_lock_file(int dir_fd) noexcept {
+std::expected<detail::UniqueFd, CreateFailure> create_lock_file(int dir_fd) noexcept {
   int fd = -1;
   do {
     fd = ::openat(dir_fd, DEVICE_LOCK_FILE.data(),
                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return errno == EEXIST ? CreateOutcome::exists : CreateOutcome::failed;
-  const detail::UniqueFd file(fd);
+  if (fd < 0) return std::unexpected(errno == EEXIST ? CreateFailure::exists : CreateFailure::failed);
+  detail::UniqueFd file(fd);
   // Nobody reads the holder's id; it is there for people looking at a stuck lock.
   (void)detail::write_all(file.get(), std::to_string(::getpid()) + "\n");
-  return CreateOutcome::created;
+  return file;
+}
+
+// True while the name in the directory still leads to the file we created.
+bool still_names_our_file(int dir_fd, int file_fd) noexcept {
+  struct stat ours{};
+  struct stat named{};
+  return ::fstat(file_fd, &ours) == 0 &&
+         ::fstatat(dir_fd, DEVICE_LOCK_FILE.data(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         ours.st_dev == named.st_dev && ours.st_ino == named.st_ino;
 }
 
 }  // namespace
 
-DeviceLock::DeviceLock(std::filesystem::path path, detail::UniqueFd dir) noexcept
-    : path_(std::move(path)), dir_(std::move(dir)), held_(true) {}
+DeviceLock::DeviceLock(std::filesystem::path path, detail::UniqueFd dir,
+                       detail::UniqueFd file) noexcept
+    : path_(std::move(path)), dir_(std::move(dir)), file_(std::move(file)), held_(true) {}
 
 DeviceLock::DeviceLock(DeviceLock&& other) noexcept
     : path_(std::move(other.path_)),
       dir_(std::move(other.dir_)),
+      file_(std::move(other.file_)),
       held_(std::exchange(other.held_, false)) {}
 
 DeviceLock& DeviceLock::operator=(DeviceLock&& other) noexcept {
@@ -72,6 +84,7 @@ DeviceLock& DeviceLock::operator=(DeviceLock&& other) noexcept {
     release_device_lock(*this);
     path_ = std::move(other.path_);
     dir_ = std::move(other.dir_);
+    file_ = std::move(other.file_);
     held_ = std::exchange(other.held_, false);
   }
   return *this;
@@ -90,14 +103,9 @@ std::expected<DeviceLock, LockError> acquire_device_lock(const std::filesystem::
 
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
-    switch (create_lock_file(dir_fd->get())) {
-      case CreateOutcome::created:
-        return DeviceLock(dir / DEVICE_LOCK_FILE, std::move(*dir_fd));
-      case CreateOutcome::failed:
-        return file_system_error(detail::errno_text());
-      case CreateOutcome::exists:
-        break;
-    }
+    auto file = create_lock_file(dir_fd->get());
+    if (file) return DeviceLock(dir / DEVICE_LOCK_FILE, std::move(*dir_fd), std::move(*file));
+    if (file.error() == CreateFailure::failed) return file_system_error(detail::errno_text());
     // NOTE: a stale file that cannot be deleted falls through to the wait below, so that
     // such a file can never make this loop spin.
     if (is_stale(dir_fd->get()) && remove_stale(dir_fd->get())) continue;
@@ -110,8 +118,11 @@ std::expected<DeviceLock, LockError> acquire_device_lock(const std::filesystem::
 
 void release_device_lock(DeviceLock& lock) noexcept {
   if (!lock.held_) return;
-  (void)::unlinkat(lock.dir_.get(), DEVICE_LOCK_FILE.data(), 0);
+  if (still_names_our_file(lock.dir_.get(), lock.file_.get())) {
+    (void)::unlinkat(lock.dir_.get(), DEVICE_LOCK_FILE.data(), 0);
+  }
   lock.held_ = false;
+  lock.file_.reset();
   lock.dir_.reset();
 }
 

@@ -22,7 +22,9 @@ struct LockError {
 };
 
 // A held lock. Releasing deletes the lock file exactly once: explicitly through
-// release_device_lock, or when the guard is destroyed still holding it.
+// release_device_lock, or when the guard is destroyed still holding it. Only the very file this
+// acquisition created is deleted: a lock held past the stale age may have been taken over,
+// and the successor's file under the same name must outlive our release.
 class DeviceLock {
  public:
   DeviceLock(DeviceLock&& other) noexcept;
@@ -38,10 +40,11 @@ class DeviceLock {
   friend std::expected<DeviceLock, LockError> acquire_device_lock(
       const std::filesystem::path& dir, std::chrono::nanoseconds wait);
   friend void release_device_lock(DeviceLock& lock) noexcept;
-  DeviceLock(std::filesystem::path path, detail::UniqueFd dir) noexcept;
+  DeviceLock(std::filesystem::path path, detail::UniqueFd dir, detail::UniqueFd file) noexcept;
 
   std::filesystem::path path_;
-  detail::UniqueFd dir_;  // the directory the file was created in, for deleting that very file
+  detail::UniqueFd dir_;   // the directory the file was created in
+  detail::UniqueFd file_;  // kept open so that its inode cannot be reused while we hold it
   bool held_ = false;
 };
 
@@ -51,7 +54,8 @@ class DeviceLock {
 [[nodiscard]] std::expected<DeviceLock, LockError> acquire_device_lock(
     const std::filesystem::path& dir, std::chrono::nanoseconds wait);
 
-// Deletes the lock file when `lock` is held (a failed deletion is ignored); otherwise nothing.
+// Deletes the lock file when `lock` is held and the name still leads to the file it created (a
+// failed deletion is ignored); otherwise nothing.
 void release_device_lock(DeviceLock& lock) noexcept;
 
 }  // namespace orvik::signin

@@ -112,6 +112,17 @@ TEST_F(DeviceLockTest, ALockLeftByADeadProcessIsTakenAtOnceWhenStale) {
   EXPECT_EQ(read_file(lock_file), std::to_string(::getpid()) + "\n");
 }
 
+TEST_F(DeviceLockTest, ALockTakenOverAsStaleSurvivesTheLateReleaseOfTheOldHolder) {
+  auto slow = acquire_device_lock(dir, 3s);
+  ASSERT_TRUE(slow);
+  set_age(lock_file, 21s);  // held too long: the next comer may take it over
+  ChildProcess successor = hold_in_other_process();
+  release_device_lock(*slow);
+  EXPECT_FALSE(slow->held());
+  ASSERT_TRUE(std::filesystem::exists(lock_file)) << "the old holder deleted its successor's lock";
+  EXPECT_FALSE(acquire_device_lock(dir, 0s)) << "two holders at once";
+}
+
 struct AgeCase {
   std::string name;
   std::chrono::seconds age;
