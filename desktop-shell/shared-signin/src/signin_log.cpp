@@ -2,8 +2,9 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <string>
+
+#include "detail/own_directory.h"
 
 namespace orvik::signin {
 
@@ -13,13 +14,7 @@ void signin_log(std::string_view text) noexcept {
     line.reserve(text.size() + 16);
     line.append("[orvik-signin] ").append(text).push_back('\n');
     // One write per line keeps lines from several threads and processes from interleaving.
-    std::string_view rest = line;
-    while (!rest.empty()) {
-      const ssize_t written = ::write(STDERR_FILENO, rest.data(), rest.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) return;
-      rest.remove_prefix(static_cast<std::size_t>(written));
-    }
+    (void)detail::write_all(STDERR_FILENO, line);
   } catch (...) {
     // Out of memory while logging: the line is lost, the operation goes on.
   }
