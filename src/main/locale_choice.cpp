@@ -3,6 +3,7 @@
 #include <array>
 
 #include "product_titles.h"
+#include "framework/text/utf8.h"
 #include "unicode_text.h"
 
 namespace orvik::shell {
@@ -24,7 +25,7 @@ std::string ascii_lower(std::string_view text) {
 std::optional<std::string_view> first_nonblank(std::initializer_list<const std::optional<std::string>*> vars) {
   for (const auto* var : vars) {
     if (!var->has_value()) continue;
-    const auto trimmed = trim_unicode_space(**var);
+    const auto trimmed = fw::text::trim_unicode_white_space(**var);
     if (!trimmed.empty()) return trimmed;
   }
   return std::nullopt;
@@ -40,7 +41,7 @@ std::optional<std::string_view> first_language_entry(const std::optional<std::st
   std::string_view rest = *language;
   while (true) {
     const auto colon = rest.find(':');
-    const auto entry = trim_unicode_space(rest.substr(0, colon));
+    const auto entry = fw::text::trim_unicode_white_space(rest.substr(0, colon));
     if (!entry.empty()) return entry;
     if (colon == std::string_view::npos) return std::nullopt;
     rest.remove_prefix(colon + 1);
@@ -54,7 +55,7 @@ LocaleVars read_locale_vars() {
 }
 
 bool is_persian_locale(std::string_view value) {
-  const auto trimmed = trim_unicode_space(value);
+  const auto trimmed = fw::text::trim_unicode_white_space(value);
   if (trimmed.empty()) return false;
   const std::string language = ascii_lower(language_part(trimmed, "-.@_"));
   static constexpr std::array<std::string_view, 5> persian = {"fa", "fas", "per", "pes", "prs"};

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "fatal.h"
+#include "framework/text/utf8.h"
 #include "unicode_text.h"
 
 namespace orvik::shell {
@@ -31,7 +32,7 @@ std::vector<std::string> collect_arguments(int argc, char** argv) {
   args.reserve(argc > 0 ? static_cast<std::size_t>(argc) : 0);
   for (int i = 0; i < argc; ++i) {
     std::string arg(argv[i]);
-    if (!is_valid_utf8(arg)) {
+    if (!fw::text::is_valid_utf8(arg)) {
       fatal("invalid process argument " + std::to_string(i) + ": not valid UTF-8: \"" +
             escaped_bytes(arg) + "\"");
     }

@@ -1,8 +1,8 @@
 #include "unicode_text.h"
 
-#include <unicode/uchar.h>
+#include "framework/text/utf8.h"
+
 #include <unicode/ucasemap.h>
-#include <unicode/utf8.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,39 +16,6 @@ struct CaseMapClose {
 };
 
 }  // namespace
-
-bool is_valid_utf8(std::string_view bytes) {
-  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const auto length = static_cast<std::int32_t>(bytes.size());
-  std::int32_t at = 0;
-  while (at < length) {
-    UChar32 c = 0;
-    U8_NEXT(data, at, length, c);
-    if (c < 0) return false;
-  }
-  return true;
-}
-
-std::string_view trim_unicode_space(std::string_view text) {
-  const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
-  std::int32_t begin = 0;
-  auto end = static_cast<std::int32_t>(text.size());
-  while (begin < end) {
-    std::int32_t next = begin;
-    UChar32 c = 0;
-    U8_NEXT(data, next, end, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
-    begin = next;
-  }
-  while (end > begin) {
-    std::int32_t previous = end;
-    UChar32 c = 0;
-    U8_PREV(data, begin, previous, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
-    end = previous;
-  }
-  return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
-}
 
 std::string to_unicode_lower(std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;
@@ -76,7 +43,7 @@ std::optional<std::string> env_text(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr) return std::nullopt;
   std::string text(value);
-  if (!is_valid_utf8(text)) return std::nullopt;
+  if (!fw::text::is_valid_utf8(text)) return std::nullopt;
   return text;
 }
 

@@ -1,4 +1,4 @@
-// Small Unicode rules over UTF-8 text that the start-up reads from the environment.
+// Unicode rules that need ICU, over UTF-8 text that the start-up reads from the environment.
 #pragma once
 
 #include <optional>
@@ -6,11 +6,6 @@
 #include <string_view>
 
 namespace orvik::shell {
-
-[[nodiscard]] bool is_valid_utf8(std::string_view bytes);
-
-// `text` without Unicode White_Space at either end.
-[[nodiscard]] std::string_view trim_unicode_space(std::string_view text);
 
 // Full Unicode lower-casing, the same in every locale.
 [[nodiscard]] std::string to_unicode_lower(std::string_view text);

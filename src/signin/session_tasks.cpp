@@ -8,7 +8,7 @@
 #include "signin_log.h"
 #include "signin_store.h"
 #include "signin_tasks.h"
-#include "utf8_text.h"
+#include "framework/text/utf8.h"
 #include "vault.h"
 
 namespace orvik::shell {
@@ -42,7 +42,7 @@ template <class Work>
 Outcome with_store_and_lock(const std::filesystem::path& dir, std::string_view text,
                             SigninFailure when_blank, Work work) {
   auto store = signin::make_signin_store(dir);
-  if (signin::is_blank(text)) return std::unexpected(when_blank);
+  if (fw::text::is_blank(text)) return std::unexpected(when_blank);
   auto lock = signin::acquire_device_lock(store.dir, store.lock_wait);
   if (!lock) return std::unexpected(SigninFailure::busy());
   const Outcome outcome = work(store, text);

@@ -3,9 +3,8 @@ set(commands_dir ${PROJECT_SOURCE_DIR}/src/main/commands)
 set(commands_unit ${CMAKE_CURRENT_LIST_DIR}/commands)
 
 orvik_unit_test(commands_speech_rules
-  SOURCES ${commands_unit}/speech_arguments_test.cpp ${commands_unit}/utf8_text_test.cpp
-          ${commands_dir}/speech_arguments.cpp ${commands_dir}/utf8_text.cpp
-  LIBS orvik_settings)
+  SOURCES ${commands_unit}/speech_arguments_test.cpp ${commands_dir}/speech_arguments.cpp
+  LIBS orvik_settings framework_text)
 
 orvik_unit_test(commands_update_rules
   SOURCES ${commands_unit}/installer_name_test.cpp ${commands_unit}/lenient_base64_test.cpp

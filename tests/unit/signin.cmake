@@ -40,7 +40,6 @@ function(signin_unit_test name)
 endfunction()
 
 signin_unit_test(signin_rules_test SOURCES
-  ${signin_test_dir}/text_rules_test.cpp
   ${signin_test_dir}/signin_dir_test.cpp
   ${signin_test_dir}/switch_and_clock_test.cpp
   ${signin_test_dir}/shared_record_test.cpp

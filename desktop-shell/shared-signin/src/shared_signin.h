@@ -21,6 +21,5 @@
 #include "url/percent_encode_component.h"
 #include "url/sanitize_next_path.h"
 #include "url/session_handoff_url.h"
-#include "utf8_text.h"
 #include "vault.h"
 #include "vault_key.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "utf8_text.h"
+#include "framework/text/utf8.h"
 
 namespace orvik::signin {
 
@@ -11,8 +11,8 @@ bool shared_signin_enabled() {
   const char* raw = std::getenv("ORVIK_SHARED_SIGNIN");
   if (raw == nullptr) return true;
   const std::string_view value(raw);
-  if (!is_valid_utf8(value)) return true;
-  return trim_unicode_whitespace(value) != "0";
+  if (!fw::text::is_valid_utf8(value)) return true;
+  return fw::text::trim_unicode_white_space(value) != "0";
 }
 
 }  // namespace orvik::signin

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "detail/own_directory.h"
-#include "utf8_text.h"
+#include "framework/text/utf8.h"
 
 namespace orvik::signin {
 namespace {
@@ -37,8 +37,8 @@ std::optional<std::string> read_regular_file(int dir_fd, std::string_view name) 
 }  // namespace
 
 std::optional<std::int64_t> parse_signed_out_at(std::string_view text) noexcept {
-  if (!is_valid_utf8(text)) return std::nullopt;
-  std::string_view number = trim_unicode_whitespace(text);
+  if (!fw::text::is_valid_utf8(text)) return std::nullopt;
+  std::string_view number = fw::text::trim_unicode_white_space(text);
   std::string_view digits = number;
   if (!number.empty() && number.front() == '+') {
     number.remove_prefix(1);  // from_chars takes no '+'

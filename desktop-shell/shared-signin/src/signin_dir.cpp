@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "utf8_text.h"
+#include "framework/text/utf8.h"
 
 namespace orvik::signin {
 namespace {
@@ -50,7 +50,7 @@ std::filesystem::path signin_dir() {
   const std::filesystem::path base =
       runtime.empty() ? temporary_directory() : std::filesystem::path(runtime);
   std::string_view home = env_value("HOME");
-  if (!is_valid_utf8(home)) home = {};
+  if (!fw::text::is_valid_utf8(home)) home = {};
   return base / ("orvik-signin-" + hex8(home_hash(home)));
 }
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "detail/vault_entry.h"
-#include "utf8_text.h"
+#include "framework/text/utf8.h"
 
 namespace orvik::signin {
 namespace detail {
@@ -93,7 +93,7 @@ std::expected<std::optional<std::string>, std::string> secret_of(SecretItem* ite
   gsize length = 0;
   const gchar* bytes = secret_value_get(value.get(), &length);
   std::string text(bytes, length);
-  if (!is_valid_utf8(text)) return std::unexpected(std::string("the secret is not UTF-8 text"));
+  if (!fw::text::is_valid_utf8(text)) return std::unexpected(std::string("the secret is not UTF-8 text"));
   return text;
 }
 

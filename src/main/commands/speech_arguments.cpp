@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "utf8_text.h"
+#include "framework/text/utf8.h"
 
 namespace orvik::shell {
 namespace {
@@ -33,11 +33,11 @@ std::string_view speech_language(std::string_view lang) noexcept {
 }
 
 std::string_view spoken_part(std::string_view text) noexcept {
-  return first_scalars(text, max_speech_scalars);
+  return fw::text::first_scalars(text, max_speech_scalars);
 }
 
 bool is_blank_speech(std::string_view spoken) noexcept {
-  return trim_unicode_white_space(spoken).empty();
+  return fw::text::trim_unicode_white_space(spoken).empty();
 }
 
 std::vector<std::string> speech_arguments(float rate, std::optional<std::string_view> lang,

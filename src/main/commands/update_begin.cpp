@@ -2,7 +2,7 @@
 #include "installer_name.h"
 #include "update_commands.h"
 #include "update_folder.h"
-#include "utf8_text.h"
+#include "framework/text/utf8.h"
 
 namespace orvik::shell {
 
@@ -26,7 +26,7 @@ std::expected<std::string, std::string> orvik_update_begin(UpdateSlot& slot,
   (*state)->path = path;
   (*state)->total = total;
   (*state)->received = 0;
-  return utf8_lossy(path);
+  return fw::text::utf8_lossy(path);
 }
 
 void run_orvik_update_begin(fw::InvokeRequest&& request) {

@@ -12,7 +12,7 @@
 #include "installer_signature.h"
 #include "orvik/settings.h"
 #include "update_commands.h"
-#include "utf8_text.h"
+#include "framework/text/utf8.h"
 
 namespace orvik::shell {
 namespace {
@@ -97,7 +97,7 @@ std::expected<std::string, std::string> orvik_update_install(
     return std::unexpected(launched.error());
   }
   start_exit_thread(app);
-  return utf8_lossy(launch->path);
+  return fw::text::utf8_lossy(launch->path);
 }
 
 void run_orvik_update_install(fw::InvokeRequest&& request) {

@@ -1,6 +1,6 @@
 #include "url/sanitize_next_path.h"
 
-#include "utf8_text.h"
+#include "framework/text/utf8.h"
 
 namespace orvik::signin {
 namespace {
@@ -15,7 +15,7 @@ constexpr bool is_leading_slash(char c) noexcept {
 }  // namespace
 
 std::string sanitize_next_path(std::string_view requested) {
-  std::string_view text = trim_unicode_whitespace(requested);
+  std::string_view text = fw::text::trim_unicode_white_space(requested);
   if (const auto separator = text.find("://"); separator != std::string_view::npos) {
     text.remove_prefix(separator + 3);
   }
