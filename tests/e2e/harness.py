@@ -59,7 +59,10 @@ import urllib.request
 from pathlib import Path
 from typing import Any, Callable, Iterable
 
-DEFAULT_TIMEOUT = 15.0
+# How long a wait for something that must happen may take before the test fails. Only a failing
+# test waits this long, so it is sized for a machine saturated by parallel runs and builds (where
+# starting WebKit and loading a first page alone can take many seconds), not for a quiet one.
+DEFAULT_TIMEOUT = 60.0
 
 
 def env_path(name: str) -> Path:
