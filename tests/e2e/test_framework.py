@@ -145,17 +145,24 @@ def test_clearing_browsing_data_removes_cookies_and_storage(server, programs):
       const step = new URLSearchParams(location.search).get('step');
       const seen = {step, cookie: document.cookie, stored: localStorage.getItem('mark')};
       fetch('/__control/report', {method: 'POST', body: JSON.stringify(seen)}).then(async () => {
-        if (step !== '1') return;
+        if (step !== '1') {
+          // Clearing runs on its own, not awaited: look again until it has happened.
+          if (seen.cookie !== '' || seen.stored !== null) setTimeout(() => location.reload(), 200);
+          return;
+        }
         document.cookie = 'mark=1; Secure; Max-Age=3600';
         localStorage.setItem('mark', 'kept');
         await window.__NATIVE__.core.invoke('test_clear_data', {});
-        // Clearing runs on its own; give it a moment before looking again.
-        setTimeout(() => { location.href = '/framework/data.html?step=2'; }, 1500);
+        location.href = '/framework/data.html?step=2';
       });
     </script>""")
     start(programs, "--window", "main", url("/framework/data.html?step=1"))
-    second = server.wait_report(lambda r: r["step"] == "2", timeout=30)
-    assert second == {"step": "2", "cookie": "", "stored": None}
+    cleared = {"step": "2", "cookie": "", "stored": None}
+    try:
+        server.wait_report(lambda r: r == cleared, timeout=60)
+    except TimeoutError:
+        looks = [r for r in server.reports() if r.get("step") == "2"]
+        assert looks[-1:] == [cleared], "the data was never cleared"
 
 
 def test_duplicate_labels_are_refused(programs):
