@@ -6,6 +6,10 @@ orvik_unit_test(framework_access_check_test
   SOURCES ${fw_unit}/access_check_test.cpp
   LIBS framework_acl)
 
+orvik_unit_test(framework_glib_test
+  SOURCES ${fw_unit}/gerror_out_test.cpp
+  LIBS framework_glib)
+
 orvik_unit_test(framework_rules_test
   SOURCES ${fw_unit}/args_test.cpp ${fw_unit}/channel_request_test.cpp ${fw_unit}/assets_test.cpp
           ${fw_unit}/responder_test.cpp ${fw_unit}/semver_test.cpp ${fw_unit}/page_api_script_test.cpp

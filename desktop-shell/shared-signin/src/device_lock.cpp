@@ -45,14 +45,14 @@ bool remove_stale(int dir_fd) noexcept {
 // The new lock file, open; or, when it was not created, whether it already existed.
 enum class CreateFailure : std::uint8_t { exists, failed };
 
-std::expected<detail::UniqueFd, CreateFailure> create_lock_file(int dir_fd) noexcept {
+std::expected<fw::glib::UniqueFd, CreateFailure> create_lock_file(int dir_fd) noexcept {
   int fd = -1;
   do {
     fd = ::openat(dir_fd, DEVICE_LOCK_FILE.data(),
                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return std::unexpected(errno == EEXIST ? CreateFailure::exists : CreateFailure::failed);
-  detail::UniqueFd file(fd);
+  fw::glib::UniqueFd file(fd);
   // Nobody reads the holder's id; it is there for people looking at a stuck lock.
   (void)detail::write_all(file.get(), std::to_string(::getpid()) + "\n");
   return file;
@@ -69,8 +69,8 @@ bool still_names_our_file(int dir_fd, int file_fd) noexcept {
 
 }  // namespace
 
-DeviceLock::DeviceLock(std::filesystem::path path, detail::UniqueFd dir,
-                       detail::UniqueFd file) noexcept
+DeviceLock::DeviceLock(std::filesystem::path path, fw::glib::UniqueFd dir,
+                       fw::glib::UniqueFd file) noexcept
     : path_(std::move(path)), dir_(std::move(dir)), file_(std::move(file)), held_(true) {}
 
 DeviceLock::DeviceLock(DeviceLock&& other) noexcept

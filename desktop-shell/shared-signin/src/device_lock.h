@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "detail/unique_fd.h"
+#include "framework/glib/unique_fd.h"
 
 namespace orvik::signin {
 
@@ -40,11 +40,11 @@ class DeviceLock {
   friend std::expected<DeviceLock, LockError> acquire_device_lock(
       const std::filesystem::path& dir, std::chrono::nanoseconds wait);
   friend void release_device_lock(DeviceLock& lock) noexcept;
-  DeviceLock(std::filesystem::path path, detail::UniqueFd dir, detail::UniqueFd file) noexcept;
+  DeviceLock(std::filesystem::path path, fw::glib::UniqueFd dir, fw::glib::UniqueFd file) noexcept;
 
   std::filesystem::path path_;
-  detail::UniqueFd dir_;   // the directory the file was created in
-  detail::UniqueFd file_;  // kept open so that its inode cannot be reused while we hold it
+  fw::glib::UniqueFd dir_;   // the directory the file was created in
+  fw::glib::UniqueFd file_;  // kept open so that its inode cannot be reused while we hold it
   bool held_ = false;
 };
 

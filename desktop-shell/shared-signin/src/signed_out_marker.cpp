@@ -19,7 +19,7 @@ namespace {
 constexpr int MARKER_OPEN_FLAGS = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
 
 std::optional<std::string> read_regular_file(int dir_fd, std::string_view name) {
-  const detail::UniqueFd file(::openat(dir_fd, name.data(), O_RDONLY | MARKER_OPEN_FLAGS));
+  const fw::glib::UniqueFd file(::openat(dir_fd, name.data(), O_RDONLY | MARKER_OPEN_FLAGS));
   if (!file) return std::nullopt;
   struct stat status{};
   if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
@@ -67,7 +67,7 @@ void write_signed_out_at(const std::filesystem::path& dir, std::int64_t value) n
   try {
     const auto dir_fd = detail::open_own_directory(dir);
     if (!dir_fd) return;
-    const detail::UniqueFd file(::openat(dir_fd->get(), SIGNED_OUT_AT_FILE.data(),
+    const fw::glib::UniqueFd file(::openat(dir_fd->get(), SIGNED_OUT_AT_FILE.data(),
                                          O_WRONLY | O_CREAT | O_TRUNC | MARKER_OPEN_FLAGS, 0666));
     if (!file) return;
     struct stat status{};

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "detail/vault_entry.h"
+#include "framework/glib/gerror_out.h"
 #include "framework/text/utf8.h"
 
 namespace orvik::signin {
@@ -20,7 +21,7 @@ const SecretSchema* vault_schema() noexcept {
   return &schema;
 }
 
-VaultEntry::VaultEntry(GObjectPtr<SecretService> service, const VaultKey& key)
+VaultEntry::VaultEntry(fw::glib::GRef<SecretService> service, const VaultKey& key)
     : service_(std::move(service)),
       attributes_(g_hash_table_new_full(g_str_hash, g_str_equal, g_free, g_free)) {
   g_hash_table_insert(attributes_.get(), g_strdup("service"), g_strdup(key.service.c_str()));
@@ -28,9 +29,9 @@ VaultEntry::VaultEntry(GObjectPtr<SecretService> service, const VaultKey& key)
 }
 
 std::expected<VaultEntry, std::string> vault_entry(const VaultKey& key) {
-  GErrorOut error;
-  GObjectPtr<SecretService> service(
-      secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, error.ptr()));
+  fw::glib::GErrorOut error;
+  auto service = fw::glib::GRef<SecretService>::adopt(
+      secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, error.out()));
   if (!service) return std::unexpected(std::string("secret service: ") + error.message());
   return VaultEntry(std::move(service), key);
 }
@@ -39,9 +40,8 @@ std::expected<VaultEntry, std::string> vault_entry(const VaultKey& key) {
 
 namespace {
 
-using detail::GErrorOut;
+using fw::glib::GErrorOut;
 using detail::GObjectListPtr;
-using detail::GObjectPtr;
 using detail::VaultEntry;
 
 constexpr const char* ENTRY_LABEL = "Orvik desktop sign-in (shared by the Orvik apps)";
@@ -71,8 +71,8 @@ struct DefaultCollection {
 
 std::expected<DefaultCollection, std::string> default_collection(const VaultEntry& entry) {
   GErrorOut error;
-  GObjectPtr<SecretCollection> collection(secret_collection_for_alias_sync(
-      entry.service(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, error.ptr()));
+  const auto collection = fw::glib::GRef<SecretCollection>::adopt(secret_collection_for_alias_sync(
+      entry.service(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, error.out()));
   if (error) return failure("default collection", error);
   if (!collection) return DefaultCollection{};
   return DefaultCollection{true, secret_collection_get_locked(collection.get()) != FALSE};
@@ -82,13 +82,13 @@ std::expected<GObjectListPtr, std::string> search(const VaultEntry& entry, int f
   GErrorOut error;
   GObjectListPtr items(secret_service_search_sync(entry.service(), detail::vault_schema(),
                                                   entry.attributes(), search_flags(flags),
-                                                  nullptr, error.ptr()));
+                                                  nullptr, error.out()));
   if (error) return failure("search", error);
   return items;
 }
 
 std::expected<std::optional<std::string>, std::string> secret_of(SecretItem* item) {
-  const detail::SecretValuePtr value(secret_item_get_secret(item));
+  const fw::glib::GUnique<SecretValue> value(secret_item_get_secret(item));
   if (!value) return std::unexpected(std::string("the secret could not be loaded"));
   gsize length = 0;
   const gchar* bytes = secret_value_get(value.get(), &length);
@@ -102,7 +102,7 @@ std::expected<void, std::string> create_item(const VaultEntry& entry, SecretValu
   GErrorOut error;
   const gboolean stored = secret_service_store_sync(
       entry.service(), detail::vault_schema(), entry.attributes(), SECRET_COLLECTION_DEFAULT,
-      ENTRY_LABEL, value, nullptr, error.ptr());
+      ENTRY_LABEL, value, nullptr, error.out());
   if (!stored || error) return failure("store", error);
   return {};
 }
@@ -119,13 +119,13 @@ std::expected<void, std::string> replace_items(GList* items, SecretValue* value)
   }
   GErrorOut error;
   if (!secret_item_set_secret_sync(static_cast<SecretItem*>(items->data), value, nullptr,
-                                   error.ptr())) {
+                                   error.out())) {
     return failure("store", error);
   }
   for (GList* node = items->next; node != nullptr; node = node->next) {
     GErrorOut delete_error;
     if (!secret_item_delete_sync(static_cast<SecretItem*>(node->data), nullptr,
-                                 delete_error.ptr())) {
+                                 delete_error.out())) {
       return failure("delete", delete_error);
     }
   }
@@ -168,7 +168,7 @@ std::expected<void, std::string> vault_store(const VaultKey& key, std::string_vi
     }
     if (collection->locked) return std::unexpected(std::string("the secret store is locked"));
   }
-  const detail::SecretValuePtr value(
+  const fw::glib::GUnique<SecretValue> value(
       secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain"));
   auto items = search(*entry, SECRET_SEARCH_ALL);
   if (!items) return std::unexpected(std::move(items.error()));
@@ -187,7 +187,7 @@ std::expected<void, std::string> vault_delete(const VaultKey& key) {
       return std::unexpected(std::string("the secret store is locked"));
     }
     GErrorOut error;
-    if (!secret_item_delete_sync(item, nullptr, error.ptr())) return failure("delete", error);
+    if (!secret_item_delete_sync(item, nullptr, error.out())) return failure("delete", error);
   }
   return {};
 }

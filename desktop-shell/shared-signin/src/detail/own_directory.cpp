@@ -11,8 +11,8 @@ namespace orvik::signin::detail {
 
 std::string errno_text() { return std::system_category().message(errno); }
 
-std::expected<UniqueFd, std::string> open_own_directory(const std::filesystem::path& dir) {
-  UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+std::expected<fw::glib::UniqueFd, std::string> open_own_directory(const std::filesystem::path& dir) {
+  fw::glib::UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!fd) {
     if (errno == ELOOP) return std::unexpected("sign-in directory is a symbolic link");
     return std::unexpected(errno_text());

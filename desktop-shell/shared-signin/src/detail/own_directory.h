@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <string>
 
-#include "detail/unique_fd.h"
+#include "framework/glib/unique_fd.h"
 
 namespace orvik::signin::detail {
 
 // Opens `dir` as a directory without following a symlink in its last component and checks
 // that the current user owns it. The error is a description for logs, never shown to users.
-[[nodiscard]] std::expected<UniqueFd, std::string> open_own_directory(
+[[nodiscard]] std::expected<fw::glib::UniqueFd, std::string> open_own_directory(
     const std::filesystem::path& dir);
 
 // The description of the current errno.

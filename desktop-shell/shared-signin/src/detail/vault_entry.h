@@ -4,22 +4,40 @@
 #include <expected>
 #include <string>
 
-#include "detail/glib_ptr.h"
+#include <libsecret/secret.h>
+
+#include <memory>
+
+#include "framework/glib/gref.h"
+#include "framework/glib/gunique.h"
 #include "vault_key.h"
+
+namespace fw::glib {
+template <>
+struct GDeleter<SecretValue> {
+  void operator()(SecretValue* value) const noexcept { secret_value_unref(value); }
+};
+}  // namespace fw::glib
 
 namespace orvik::signin::detail {
 
+// A GList that owns a reference to each of its GObjects (libsecret's search results).
+struct GObjectListFree {
+  void operator()(GList* list) const noexcept { g_list_free_full(list, g_object_unref); }
+};
+using GObjectListPtr = std::unique_ptr<GList, GObjectListFree>;
+
 class VaultEntry {
  public:
-  VaultEntry(GObjectPtr<SecretService> service, const VaultKey& key);
+  VaultEntry(fw::glib::GRef<SecretService> service, const VaultKey& key);
 
   [[nodiscard]] SecretService* service() const noexcept { return service_.get(); }
   // The attributes that name the entry: `service` and `account`, nothing else.
   [[nodiscard]] GHashTable* attributes() const noexcept { return attributes_.get(); }
 
  private:
-  GObjectPtr<SecretService> service_;
-  GHashTablePtr attributes_;  // owns copies of its keys and values
+  fw::glib::GRef<SecretService> service_;
+  fw::glib::GUnique<GHashTable> attributes_;  // owns copies of its keys and values
 };
 
 // Connects to the Secret Service on the session bus; reads and changes nothing.

@@ -33,7 +33,10 @@ class GErrorOut {
   }
   operator GError**() noexcept { return out(); }
 
+  // NOTE: a non-const overload too, so that `if (error)` on a mutable GErrorOut tests the error
+  // instead of converting through `operator GError**()`, which would clear it.
   explicit operator bool() const noexcept { return error_ != nullptr; }
+  explicit operator bool() noexcept { return error_ != nullptr; }
   [[nodiscard]] const GError* get() const noexcept { return error_; }
   [[nodiscard]] bool matches(GQuark domain, int code) const noexcept {
     return error_ != nullptr && g_error_matches(error_, domain, code);
