@@ -9,10 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "context/build_app_context.h"
-#include "context/embedded_assets.h"
-#include "framework/app/app_builder.h"
-#include "main/dispatch_command.h"
+#include "../support/run_shell_app.h"
 #include "main/init_script.h"
 #include "main/panel_address.h"
 #include "main/setup_app.h"
@@ -55,14 +52,6 @@ std::expected<void, std::string> probe(fw::App& app, const std::string& start_ad
 int main(int argc, char** argv) {
   const std::string start_address =
       argc > 1 ? argv[1] : std::string(orvik::shell::PANEL_START_ADDRESS);
-  fw::AppBuilder builder;
-  builder.invoke_handler(&orvik::shell::dispatch_command)
-      .setup([start_address](fw::App& app) { return probe(app, start_address); });
-  auto app = std::move(builder).build(
-      orvik::context::build_app_context(orvik::context::make_embedded_assets()));
-  if (!app) {
-    std::fprintf(stderr, "%s\n", app.error().c_str());
-    return 1;
-  }
-  std::move(*app).run();
+  return orvik::test_tools::run_shell_app(
+      [start_address](fw::App& app) { return probe(app, start_address); });
 }

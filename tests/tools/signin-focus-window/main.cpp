@@ -13,12 +13,9 @@
 #include <string>
 #include <thread>
 
-#include "context/build_app_context.h"
-#include "context/embedded_assets.h"
-#include "framework/app/app_builder.h"
+#include "../support/run_shell_app.h"
 #include "framework/glib/gunique.h"
 #include "last_seen_signed_out_at.h"
-#include "main/dispatch_command.h"
 #include "signed_out_marker.h"
 #include "signin/shared_signout_watch.h"
 #include "signin_dir.h"
@@ -85,14 +82,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string start_address = argv[1];
-  fw::AppBuilder builder;
-  builder.invoke_handler(&orvik::shell::dispatch_command)
-      .setup([start_address](fw::App& app) { return setup(app, start_address); });
-  auto app = std::move(builder).build(
-      orvik::context::build_app_context(orvik::context::make_embedded_assets()));
-  if (!app) {
-    std::fprintf(stderr, "%s\n", app.error().c_str());
-    return 1;
-  }
-  std::move(*app).run();
+  return orvik::test_tools::run_shell_app(
+      [start_address](fw::App& app) { return setup(app, start_address); });
 }
