@@ -99,11 +99,13 @@ inside_namespace() {
   shift 3
   [ "${1:-}" = "--" ] && shift
 
-  local command_pid="" status=0
+  # Global, not local: the EXIT trap may run after this function's scope is gone (set -e).
+  command_pid=""
+  local status=0
   stop_everything() {
     local code=$?
     trap - EXIT TERM INT HUP
-    if [ -n "$command_pid" ]; then kill -TERM "$command_pid" 2>/dev/null || true; fi
+    if [ -n "${command_pid:-}" ]; then kill -TERM "$command_pid" 2>/dev/null || true; fi
     # As PID 1 of the namespace, -1 reaches every process of the run and nothing outside it.
     kill -TERM -1 2>/dev/null || true
     local waited=0
@@ -124,7 +126,8 @@ inside_namespace() {
   mkdir -p "$tmp/tmp" "$tmp/certs"
   # Displays of parallel runs must not meet: a private socket directory, no lock files in /tmp
   # (Xvfb -nolock), and the abstract socket is private to the network namespace anyway.
-  [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
+  # Parallel runs may create the shared mount point at the same moment: -p tolerates the loser.
+  mkdir -p -m 1777 /tmp/.X11-unix
   mount -t tmpfs -o mode=1777 orvik-e2e-x11 /tmp/.X11-unix
   # Xvfb compiles its keymap to <dir>/server-<display>.xkm, reads it back and deletes it; every
   # run uses the same display number, so a shared <dir> lets one run delete another's keymap
