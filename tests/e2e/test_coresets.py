@@ -121,6 +121,11 @@ def test_webview_and_image_sets(outcomes):
     assert error(outcomes, "resources.close.unknown") == "resource id 999 is invalid"
 
 
+def test_page_events_reach_the_page_listeners_until_they_stop(outcomes):
+    assert value(outcomes, "event.roundtrip") == {"first": [1, 2], "later": [3]}
+    assert "invalid args for key `event`" in error(outcomes, "event.bad_name")
+
+
 def test_unknown_commands_and_unregistered_sets(outcomes):
     # Menu commands pass the access check; the registered set does not know them.
     assert error(outcomes, "menu.new") == "Command new not found"
