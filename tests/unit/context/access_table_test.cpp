@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,24 @@ TEST(AccessTable, AllowsTheOwnCommandsAndTheCoreDefaultsOnly) {
   EXPECT_EQ(core_keys, 92u);
   EXPECT_TRUE(table().denied.empty());
   EXPECT_TRUE(table().has_app_manifest);
+}
+
+TEST(AccessTable, CoreKeysAreExactlyTheDefaultSetMembers) {
+  const ManifestMap manifests = make_manifests();
+  std::set<std::string> expected;
+  for (const auto& [key, owner] : manifests) {
+    if (!key.starts_with("core:")) continue;
+    for (const std::string& member : owner.default_set->permissions) {
+      const auto& allowed = owner.permissions.at(member).allowed_commands;
+      ASSERT_EQ(allowed.size(), 1u) << member;
+      expected.insert("plugin:" + key.substr(5) + "|" + allowed.front());
+    }
+  }
+  std::set<std::string> core_keys;
+  for (const auto& [key, _] : table().allowed) {
+    if (key.starts_with("plugin:")) core_keys.insert(key);
+  }
+  EXPECT_EQ(core_keys, expected);
 }
 
 TEST(AccessTable, KeysNameTheSetAndTheCommand) {
