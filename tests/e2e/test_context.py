@@ -2,6 +2,7 @@
 
 import json
 
+from commands_page import plan_page
 from harness import find_binary, http_origin, shell_path, source_dir, url
 
 PANEL_PATH = "/app/lumeno"
@@ -98,3 +99,29 @@ def test_stub_page_is_local_and_allowed_only_in_a_permitted_window(server, progr
     assert mismatches({r["name"]: r for r in main if "name" in r}, STUB_MAIN_CASES) == []
     game = stub_reports(server, "orvik-game")
     assert mismatches({r["name"]: r for r in game if "name" in r}, STUB_GAME_CASES) == []
+
+
+# Labels as orvik_open_window keeps them (only letters, digits, "_" and "-" are given here), and
+# whether the capability's window patterns let the window's pages call commands.
+WINDOW_LABELS = [("orvik-battle-1", True), ("orvik-battle-", True), ("private-x", True),
+                 ("Main", False), ("main2", False), ("orvik-battle", False), ("privatex", False)]
+
+
+def label_cases(label: str, allowed: bool) -> list[tuple]:
+    cases = [("title", "plugin:window|title", label), ("tts-available", "tts_available", ANY)]
+    return cases if allowed else [(name, command, refused(command)) for name, command, _ in cases]
+
+
+def test_secondary_windows_may_call_commands_only_under_a_permitted_label(server, programs):
+    opens = []
+    for label, allowed in WINDOW_LABELS:
+        path = "/context/label/" + label
+        server.set_page(path, calls_page(label, label_cases(label, allowed)))
+        opens.append((label, "orvik_open_window", {"url": url(path), "label": label, "title": label}))
+    server.set_page(PANEL_PATH, plan_page("opener", opens))
+    programs.start([shell_path()], env={"ORVIK_SHARED_SIGNIN": "0"})
+    opened = page_outcomes(server, "opener")
+    assert {name: o["ok"] for name, o in opened.items()} == {label: True for label, _ in WINDOW_LABELS}
+    wrong = {label: mismatches(page_outcomes(server, label), label_cases(label, allowed))
+             for label, allowed in WINDOW_LABELS}
+    assert {label: found for label, found in wrong.items() if found} == {}
