@@ -249,3 +249,29 @@ def test_a_lock_held_elsewhere_makes_every_job_busy_but_a_blank_token_fails_firs
     assert harness.secret_lookup(service="ir.orvik.desktop.signin", account="shared") == secret
     assert signin_requests(server) == []
     assert marker(folder) is None
+
+
+def test_a_secret_store_that_cannot_be_reached_answers_no_vault(server, programs, tmp_path):
+    folder = signin_dir(tmp_path)
+    server.set_api("/api/sso/ticket", ticket_reply())
+    server.set_api("/api/sso/client-session", session_reply())
+    server.set_page("/app/lumeno", calls_page("main", [
+        ("state", "orvik_signin_state"),
+        ("mint", "orvik_signin_mint", {"access": "access-token"}),
+        ("share", "orvik_signin_share", {"ticket": TICKET}),
+        ("forget", "orvik_signin_forget"),
+        ("forget-here", "orvik_signin_forget_here"),
+    ]))
+    no_bus = {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + str(tmp_path / "no-bus"), "NO_AT_BRIDGE": "1"}
+    shell = start(programs, tmp_path, folder, env=no_bus)
+    assert results(server, "main") == {"state": ok({"signed_in": False}), "mint": failed("no-vault"),
+                                       "share": failed("no-vault"), "forget": failed("no-vault"),
+                                       "forget-here": failed("no-vault")}
+    assert signin_lines(shell)[1:] == ["mint: no-vault", "adopt: no-vault", "forget: no-vault",
+                                       "forget: no-vault"]
+    # A sign-out that could not read the record sends nothing and stamps nothing; forget-here
+    # leaves its window where it was.
+    assert server.requests("/api/auth/logout") == []
+    assert marker(folder) is None and not (Path(folder) / "device.lock").exists()
+    time.sleep(2)
+    assert len(loads(server, "main")) == 1
