@@ -80,12 +80,12 @@ void reset_signals_in_child() noexcept {
   ::_exit(127);
 }
 
-// Waits for `pid`, retrying after signals. ECHILD (already reaped by an ignored SIGCHLD)
-// counts as a plain end.
-int wait_for(pid_t pid) noexcept {
+// Waits for `pid`, retrying after signals. The error number when its status cannot be had
+// (ECHILD: a SIGCHLD ignored since start, perhaps inherited, lets the kernel reap it unseen).
+std::expected<int, int> wait_for(pid_t pid) noexcept {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return 0;
+    if (errno != EINTR) return std::unexpected(errno);
   }
   return status;
 }
@@ -143,7 +143,10 @@ std::expected<int, std::string> run_and_wait(std::string_view program,
   const int error =
       ::posix_spawn(&pid, path->c_str(), setup.actions(), setup.attributes(), argv.data(), environ);
   if (error != 0) return std::unexpected(os_error_text(error));
-  return wait_for(pid);
+  // An end whose status was never seen is no exit status: a probe must not read it as success.
+  const auto status = wait_for(pid);
+  if (!status) return std::unexpected(os_error_text(status.error()));
+  return *status;
 }
 
 std::expected<void, std::string> start_detached(std::string_view program,
@@ -180,7 +183,8 @@ std::expected<void, std::string> start_detached(std::string_view program,
     report_and_exit(report_write.get(), errno);
   }
   report_write.reset();
-  wait_for(intermediate);
+  // Only its end matters, not its status: it has forked the program or reported why not.
+  [[maybe_unused]] const auto ended = wait_for(intermediate);
   int child_error = 0;
   ssize_t got = 0;
   do {

@@ -15,7 +15,8 @@ enum class ChildOutput : bool {
 };
 
 // Runs `program` (a path, or a name looked up on PATH) with `arguments` and waits for it.
-// Returns the wait status, or the start error's description.
+// Returns the wait status, or the description of the start error or of a status that could not
+// be collected.
 [[nodiscard]] std::expected<int, std::string> run_and_wait(std::string_view program,
                                                            std::span<const std::string> arguments,
                                                            ChildOutput output);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,6 +86,23 @@ TEST(RunAndWait, AMissingProgramIsAStartError) {
   const auto status = run_and_wait("no-such-program-here", {}, ChildOutput::inherited);
   ASSERT_FALSE(status);
   EXPECT_EQ(status.error(), "No such file or directory (os error 2)");
+}
+
+TEST(RunAndWait, AnEndWhoseStatusWasNeverSeenIsNoSuccess) {
+  // An ignored SIGCHLD (which a parent can hand down) lets the kernel reap the child unseen:
+  // a probe of a program that failed must then not read as "exited with 0".
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction saved {};
+  ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &saved), 0);
+  const std::vector<std::string> arguments{"-c", "exit 1"};
+  const auto status = run_and_wait("/bin/sh", arguments, ChildOutput::discarded);
+  const auto detached = start_detached("/bin/sh", arguments, ChildOutput::discarded);
+  ::sigaction(SIGCHLD, &saved, nullptr);
+  ASSERT_FALSE(status);
+  EXPECT_EQ(status.error(), "No child processes (os error 10)");
+  // Starting without waiting needs no status, so it still succeeds.
+  EXPECT_TRUE(detached) << detached.error();
 }
 
 TEST(ChildOutputStreams, DiscardedGoesNowhereInheritedReachesTheShellsStreams) {
