@@ -10,6 +10,7 @@ orvik_strict(signin_lock_helper)
 
 add_library(signin_test_support STATIC
   ${signin_test_dir}/support/child_process.cpp
+  ${signin_test_dir}/support/connect_proxy.cpp
   ${signin_test_dir}/support/fake_signin_server.cpp
   ${signin_test_dir}/support/temp_dir.cpp
   ${signin_test_dir}/support/test_ca.cpp)

@@ -9,6 +9,7 @@
 #include "support/case_name.h"
 #include "net/signin_calls.h"
 #include "support/closed_port.h"
+#include "support/connect_proxy.h"
 #include "support/fake_signin_server.h"
 #include "support/secret_text.h"
 #include "support/test_ca.h"
@@ -223,6 +224,72 @@ INSTANTIATE_TEST_SUITE_P(
                     UnsendableCase{"nul", std::string("ab\0c", 4)},
                     UnsendableCase{"delete", "abc\x7F"}),
     [](const auto& info) { return info.param.name; });
+
+// The proxy variables, in either case, that libcurl reads for an https address.
+const char* const PROXY_VARIABLES[] = {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
+                                       "no_proxy", "NO_PROXY"};
+
+class SigninClientProxy : public SigninClientTest {
+ protected:
+  test::ConnectProxy proxy;
+  void TearDown() override {
+    for (const char* name : PROXY_VARIABLES) ::unsetenv(name);
+  }
+  // The "host:port" that a tunnel to the fake server names.
+  [[nodiscard]] std::string server_authority() const {
+    return server.base_url().substr(std::string_view("https://").size());
+  }
+};
+
+struct ProxyCase {
+  std::string name;
+  std::string variable;
+};
+
+class SigninClientProxyVariable : public SigninClientProxy,
+                                  public testing::WithParamInterface<ProxyCase> {};
+
+TEST_P(SigninClientProxyVariable, SendsTheCallThroughTheProxy) {
+  server.answer_json("/api/sso/ticket", 200, R"({"ticket":")" + TICKET_16 + R"("})");
+  ::setenv(GetParam().variable.c_str(), proxy.url().c_str(), 1);
+  auto proxied = signin_http_client(server.base_url());
+  const auto ticket = mint_ticket(proxied, "access");
+  ASSERT_TRUE(ticket) << net_failure_word(ticket.error());
+  EXPECT_EQ(proxy.tunnels(), std::vector<std::string>{server_authority()});
+  EXPECT_EQ(server.received("/api/sso/ticket").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SigninClientProxyVariable,
+                         testing::Values(ProxyCase{"https_proxy", "https_proxy"},
+                                         ProxyCase{"HTTPS_PROXY", "HTTPS_PROXY"},
+                                         ProxyCase{"all_proxy", "all_proxy"},
+                                         ProxyCase{"ALL_PROXY", "ALL_PROXY"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(SigninClientProxy, ARefusalThroughTheTunnelIsStillRefused) {
+  // The proxy's own "200 Connection established" must not pass for the server's answer.
+  server.answer_json("/api/sso/ticket", 401, "{}");
+  ::setenv("https_proxy", proxy.url().c_str(), 1);
+  auto proxied = signin_http_client(server.base_url());
+  const auto ticket = mint_ticket(proxied, "access");
+  ASSERT_FALSE(ticket);
+  EXPECT_EQ(ticket.error(), NetFailure::refused);
+  EXPECT_EQ(proxy.tunnels().size(), 1u);
+}
+
+TEST_F(SigninClientProxy, AHostListedInNoProxyIsReachedDirectly) {
+  server.answer_json("/api/sso/ticket", 200, R"({"ticket":")" + TICKET_16 + R"("})");
+  for (const char* no_proxy : {"no_proxy", "NO_PROXY"}) {
+    SCOPED_TRACE(no_proxy);
+    ::setenv("HTTPS_PROXY", proxy.url().c_str(), 1);
+    ::setenv(no_proxy, "127.0.0.1", 1);
+    auto direct = signin_http_client(server.base_url());
+    EXPECT_TRUE(mint_ticket(direct, "access"));
+    ::unsetenv(no_proxy);
+  }
+  EXPECT_TRUE(proxy.tunnels().empty());
+  EXPECT_EQ(server.received("/api/sso/ticket").size(), 2u);
+}
 
 TEST(SigninClientReach, ARefusedConnectionIsUnavailable) {
   test::trust_test_ca();
