@@ -128,6 +128,7 @@ def test_task_commands_run_at_once_and_window_operations_work_from_workers(serve
     assert worker["on_main_thread"] is False
     assert worker["width"] > 0
     assert worker["url"].startswith(url("/framework/page.html"))
+    assert worker["icon"] == {"width": 2, "height": 2}
 
 
 def test_window_operations_fail_clearly_once_the_window_is_gone(server, programs):

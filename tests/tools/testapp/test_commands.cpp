@@ -49,10 +49,18 @@ void worker_window_task(fw::InvokeRequest request) {
   if (!answer(request.responder, size)) return;
   auto address = window->url();
   if (!answer(request.responder, address)) return;
+  // Windows wear the context's default icon (2 x 2 in this app) without asking for it.
+  fw::Json icon = nullptr;
+  auto looked = window->with_native([&icon](GtkWindow* native, WebKitWebView*) {
+    if (GdkPixbuf* pixbuf = gtk_window_get_icon(native))
+      icon = fw::Json{{"width", gdk_pixbuf_get_width(pixbuf)}, {"height", gdk_pixbuf_get_height(pixbuf)}};
+  });
+  if (!answer(request.responder, looked)) return;
   request.responder.resolve(fw::Json{{"title", *read_back},
                                      {"on_main_thread", request.app.is_main_thread()},
                                      {"width", size->width},
-                                     {"url", *address}});
+                                     {"url", *address},
+                                     {"icon", std::move(icon)}});
 }
 
 void emit_task(fw::InvokeRequest request) {
