@@ -111,5 +111,20 @@ TEST_F(SignOutTest, AnErrorReplyToTheLogoutIsIgnored) {
   EXPECT_FALSE(stored_record());
 }
 
+TEST_F(SignOutTest, TheLogoutReplyIsNotReadSoAStalledBodyDoesNotHoldTheLock) {
+  put_record("u_1", TOKEN);
+  server.answer("/api/auth/logout", {200, R"({"ok":true,"padding":"...."})",
+                                     test::ScriptedReply::Shape::stalled_body});
+  const auto start = std::chrono::steady_clock::now();
+  const auto existed = sign_out_everywhere(store);
+  // Reading the stalled body would take the whole 8 s request limit.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 7s);
+  ASSERT_TRUE(existed);
+  EXPECT_TRUE(*existed);
+  EXPECT_EQ(server.received("/api/auth/logout").size(), 1u);
+  EXPECT_FALSE(stored_record());
+  EXPECT_GT(read_signed_out_at(dir), 0);
+}
+
 }  // namespace
 }  // namespace orvik::signin

@@ -38,8 +38,8 @@ struct RefreshReply {
 [[nodiscard]] std::expected<RefreshReply, NetFailure> refresh_session(
     SigninHttpClient& client, std::string_view refresh_token);
 
-// "/api/auth/logout" with {"everywhere":true,"refreshToken":..}. The outcome is not looked at:
-// a sign-out goes on whatever the server says.
+// "/api/auth/logout" with {"everywhere":true,"refreshToken":..}. The outcome is not looked at
+// and the reply's body is never read: a sign-out goes on whatever the server says.
 void send_logout_everywhere(SigninHttpClient& client, std::string_view refresh_token) noexcept;
 
 }  // namespace orvik::signin

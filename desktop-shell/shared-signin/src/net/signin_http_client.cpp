@@ -81,7 +81,8 @@ struct Transfer {
   CURL* curl = nullptr;
   long status = 0;
   bool headers_done = false;    // a final (non-1xx) status and its headers arrived
-  bool stopped_early = false;   // we ended the transfer after a status outside 2xx
+  bool read_body = true;        // false: end the transfer with the headers of any status
+  bool stopped_early = false;   // we ended the transfer before the body
   std::string body;
 };
 
@@ -98,7 +99,7 @@ size_t on_header(char* data, size_t size, size_t count, void* user) noexcept {
         transfer.status = status;
         transfer.headers_done = true;
         // Only a 2xx body is ever looked at; any other is left unread.
-        if (!is_success(status)) {
+        if (!is_success(status) || !transfer.read_body) {
           transfer.stopped_early = true;
           return 0;
         }
@@ -142,7 +143,8 @@ SigninHttpClient& SigninHttpClient::operator=(SigninHttpClient&&) noexcept = def
 SigninHttpClient::~SigninHttpClient() = default;
 
 std::expected<HttpReply, NetFailure> SigninHttpClient::post_json(
-    std::string_view path, std::string_view body, std::optional<std::string_view> bearer) {
+    std::string_view path, std::string_view body, std::optional<std::string_view> bearer,
+    ReplyBody reply_body) {
   std::string authorization;
   if (bearer) {
     authorization = "Authorization: Bearer ";
@@ -159,6 +161,7 @@ std::expected<HttpReply, NetFailure> SigninHttpClient::post_json(
   CURL* curl = handle_->curl.get();
   const std::string url = base_url_ + std::string(path);
   Transfer transfer{curl};
+  transfer.read_body = reply_body == ReplyBody::read;
   const bool ready = all_ok(
       {curl_easy_setopt(curl, CURLOPT_URL, url.c_str()),
              curl_easy_setopt(curl, CURLOPT_POST, 1L),

@@ -1,6 +1,7 @@
 // The blocking HTTPS client that each SigninStore carries for its sign-in server calls.
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <memory>
 #include <optional>
@@ -35,12 +36,17 @@ class SigninHttpClient {
   // False when the fallback client is in use.
   [[nodiscard]] bool configured() const noexcept { return configured_; }
 
+  // Whether a 2xx reply's body is read. A call whose reply nobody looks at ends with the
+  // headers, so that a slow body cannot hold the caller (and its device lock) any longer.
+  enum class ReplyBody : std::uint8_t { read, skip };
+
   // POSTs the JSON `body` to base_url() + `path`, with "Authorization: Bearer <token>" when
   // `bearer` is given. unavailable: the request could not be sent (a bearer token that no
   // header may carry never leaves the process) or got no reply.
   [[nodiscard]] std::expected<HttpReply, NetFailure> post_json(
       std::string_view path, std::string_view body,
-      std::optional<std::string_view> bearer = std::nullopt);
+      std::optional<std::string_view> bearer = std::nullopt,
+      ReplyBody reply_body = ReplyBody::read);
 
  private:
   struct Handle;
