@@ -67,7 +67,8 @@ TEST_F(StartupSigninTest, HandsTheSessionOverThroughAFreshTicket) {
   EXPECT_TRUE(same_secret(outcome.window_address,
                           session_handoff_url(TICKET, "/app/lumeno?standalone=1&sv=1.0.0.3",
                                               server.base_url())));
-  EXPECT_EQ(log, "[orvik-signin] start: shared session \u2192 ticket hand-off\n");
+  // Compared without printing: a faulty line here would be the one to carry the ticket.
+  EXPECT_TRUE(same_secret(log, "[orvik-signin] start: shared session \u2192 ticket hand-off\n"));
   const auto refresh = server.received("/api/auth/refresh");
   ASSERT_EQ(refresh.size(), 1u);
   EXPECT_TRUE(same_secret(refresh[0].body, R"({"refreshToken":")" + OLD_TOKEN + R"("})"));
