@@ -18,18 +18,23 @@
 namespace orvik::shell {
 namespace {
 
-// NOTE: letter case is ignored here, unlike a plain prefix test: the start-address rule keeps an
-// argument written in capitals ("HTTPS://...") verbatim, and such an address must still open
-// the page rather than the embedded stub.
+// NOTE: the test reads the address as the URL parser does (leading blanks and controls
+// skipped, tabs and line feeds dropped, letter case ignored), unlike a plain prefix test: the
+// start-address rule keeps a qualifying argument verbatim ("HTTPS://...", " https://..."), and
+// such an address must still open the page rather than the embedded stub.
 bool begins_with_http(std::string_view address) {
   constexpr std::string_view http = "http";
-  if (address.size() < http.size()) return false;
-  for (std::size_t i = 0; i < http.size(); ++i) {
-    const char c = address[i];
+  std::size_t at = 0;
+  while (at < address.size() && static_cast<unsigned char>(address[at]) <= 0x20) ++at;
+  std::size_t matched = 0;
+  for (; at < address.size() && matched < http.size(); ++at) {
+    const char c = address[at];
+    if (c == '\t' || c == '\n' || c == '\r') continue;
     const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    if (lower != http[i]) return false;
+    if (lower != http[matched]) return false;
+    ++matched;
   }
-  return true;
+  return matched == http.size();
 }
 
 // Step 2: the hand-off address when the shared session can be handed over, else the start

@@ -57,7 +57,8 @@ def test_main_window_denies_notifications_without_a_prompt(server, programs):
     (START, True),
     # The policy is connected only for an address that begins with http.
     ("HTTPS://127.0.0.1/app/lumeno", True),
-], ids=["start-address", "capital-scheme"])
+    (" \thttps://127.0.0.1/app/lumeno", True),
+], ids=["start-address", "capital-scheme", "leading-blanks"])
 def test_setup_switches_media_on_and_connects_the_policy_for_the_main_window_only(programs, start,
                                                                                   handler):
     # RTCPeerConnection is absent from this WebKit build, so the settings are read directly.

@@ -3,13 +3,16 @@ before the framework took over."""
 
 import os
 import signal
+import time
 from pathlib import Path
 
 import pytest
 
 import harness
 from shell_e2e import (ENGLISH_TITLE, GLOBALS_JS, PERSIAN_TITLE, START, START_PATH, command_of,
-                       environment_of, invoke_js, page, process_children, shell_env, start_shell)
+                       environment_of, invoke_js, page, process_children, shell_env, signin_dir,
+                       start_shell)
+from signin_e2e import threads_named
 
 WINDOW_STATE_JS = f"""
   const state = {GLOBALS_JS};
@@ -76,11 +79,14 @@ def test_page_gets_the_start_address_and_the_boot_language(server, programs, env
 @pytest.mark.parametrize("argument, expected", [
     (harness.alt_origin() + "/app/other?x=1", harness.alt_origin() + "/app/other?x=1"),
     ("HTTPS://127.0.0.1/APP/Lumeno?Q=1", harness.url("/APP/Lumeno?Q=1")),
+    # The URL parser drops leading blanks and controls and every tab or line feed.
+    ("\t " + harness.alt_origin() + "/app/other?x=1", harness.alt_origin() + "/app/other?x=1"),
+    (" ht\ntps://127.0.0.1/app/other", harness.url("/app/other")),
     (harness.http_origin() + "/app/other", START),
     ("https://localhost/app/other", START),
     ("--help", START),
     ("--orvik-signout=1", START),
-], ids=["other-port-and-path", "capitals", "http-ignored", "other-host-ignored", "help", "switch-with-value"])
+], ids=["other-port-and-path", "capitals", "leading-blanks", "line-feed-in-scheme", "http-ignored", "other-host-ignored", "help", "switch-with-value"])
 def test_first_argument_replaces_the_start_address_only_on_the_panel_host(server, programs, argument,
                                                                          expected):
     reporting = page(f"report(Object.assign({{kind: 'globals'}}, {GLOBALS_JS}));")
@@ -93,12 +99,18 @@ def test_first_argument_replaces_the_start_address_only_on_the_panel_host(server
     assert seen["panel_url"] == (argument if expected != START else START)
 
 
-def test_shared_signin_off_logs_start_off_and_opens_the_start_address(server, programs):
-    shell = start_shell(programs, env={"ORVIK_SHARED_SIGNIN": " 0\n"})
+def test_shared_signin_off_logs_start_off_and_opens_the_start_address(server, programs, tmp_path):
+    folder = signin_dir(tmp_path)
+    shell = start_shell(programs, env={"ORVIK_SHARED_SIGNIN": " 0\n", "ORVIK_SIGNIN_DIR": folder})
     shell.wait_for_line(r"^\[orvik-signin\] start: off$", stream="stderr")
     assert server.wait_report(lambda r: r["kind"] == "panel")["href"] == START
+    # No watch: a sign-out elsewhere goes unanswered, and no watcher thread exists.
+    (Path(folder) / "signed-out-at").write_text(f"{int(time.time() * 1000)}\n")
+    time.sleep(3.5)
+    assert threads_named(shell.pid, "orvik-signout") == []
     assert [line for line in shell.lines("stderr") if line.startswith("[orvik-signin]")] == [
         "[orvik-signin] start: off"]
+    assert len([r for r in server.reports() if r.get("kind") == "panel"]) == 1
     assert server.requests("/api/auth/refresh") == []
 
 
