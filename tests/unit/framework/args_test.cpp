@@ -63,8 +63,34 @@ INSTANTIATE_TEST_SUITE_P(
                       F32Case{R"({"rate":0.1})", 0.1f, true},
                       // 2^24 + 1 has no float; the nearest is 2^24 (ties to even).
                       F32Case{R"({"rate":16777217})", 16777216.0f, true},
+                      // Beyond the largest float by less than half a step still rounds to it.
+                      F32Case{R"({"rate":3.4028235e38})", std::numeric_limits<float>::max(), true},
+                      F32Case{R"({"rate":-3.4028235e38})", -std::numeric_limits<float>::max(), true},
+                      // No float is near these: casting them would be undefined.
+                      F32Case{R"({"rate":1e300})", std::nullopt, false},
+                      F32Case{R"({"rate":-1e300})", std::nullopt, false},
+                      F32Case{R"({"rate":3.4028236e38})", std::nullopt, false},
                       F32Case{R"({"rate":"1.0"})", std::nullopt, false},
                       F32Case{R"({"rate":true})", std::nullopt, false}));
+
+TEST(OptionalF32Refusal, NamesTheNumberThatHasNoFloat) {
+  EXPECT_EQ(optional_f32(request_with(R"({"rate":1e300})"), "rate").error(),
+            "command `tts_speak`: invalid args for key `rate`: invalid value: floating point `1e+300`, "
+            "expected f32");
+}
+
+TEST(OptionalF32Refusal, RefusesInfinityAndNaNFromNativeCallers) {
+  // A JSON text cannot carry them, but a native caller's value can.
+  for (const double number : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()}) {
+    auto request = request_with("{}");
+    request.args["rate"] = number;
+    const auto result = optional_f32(request, "rate");
+    ASSERT_FALSE(result.has_value()) << number;
+    EXPECT_EQ(result.error().rfind("command `tts_speak`: invalid args for key `rate`: invalid value: ", 0), 0u)
+        << result.error();
+  }
+}
 
 struct U64Case {
   const char* args;
