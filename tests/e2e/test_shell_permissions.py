@@ -66,9 +66,12 @@ def test_setup_switches_media_on_and_connects_the_policy_for_the_main_window_onl
                          env={"ORVIK_SHARED_SIGNIN": "0"}, timeout=30)
     assert probe.process.returncode == 0, probe.output()
     seen = json.loads(probe.lines("stdout")[-1])
+    main_drag_drop = seen["main"].pop("drag_drop_handlers")
     assert seen["main"] == {"webrtc": True, "media_stream": True, "permission_handler": handler}
     assert seen["secondary"]["webrtc"] is False
     assert seen["secondary"]["permission_handler"] is False
+    # The main web view goes without the framework's drag-and-drop handling; a secondary one has it.
+    assert main_drag_drop + 1 == seen["secondary"]["drag_drop_handlers"]
 
 
 def test_secondary_window_keeps_the_engines_permission_handling(server, programs):
