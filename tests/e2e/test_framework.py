@@ -61,6 +61,7 @@ def test_forged_and_malformed_requests_are_refused(server, programs):
     assert envelope(seen["args-not-object"]) == {"err": "invalid request: `args` must be an object"}
     assert envelope(seen["not-string"]) == {"err": "invalid request: expected a string"}
     assert envelope(seen["huge"]) == {"err": "invalid request: too large"}
+    assert seen["too-deep"] == {"name": "too-deep", "ok": False, "error": "invalid request: nested too deeply"}
     # The shell goes on answering, the key cannot be read, the global cannot be replaced.
     assert seen["echo-after"]["value"] == {"still": "alive"}
     assert seen["key-hidden"]["value"] is True

@@ -1,5 +1,7 @@
 #include "channel_request.h"
 
+#include <algorithm>
+
 #include "framework/app/page_api.h"
 
 namespace fw::detail {
@@ -9,10 +11,39 @@ std::unexpected<std::string> refused(std::string_view why) {
   return std::unexpected("invalid request: " + std::string(why));
 }
 
+// The deepest nesting of arrays and objects in a JSON text, counted without parsing it; brackets
+// inside strings do not count. Stops early once `limit` is passed.
+std::size_t nesting_depth(std::string_view text, std::size_t limit) noexcept {
+  std::size_t depth = 0;
+  std::size_t deepest = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (in_string) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) break;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 }  // namespace
 
 std::expected<ChannelRequest, std::string> parse_channel_request(std::string_view text) {
   if (text.size() > page_api::kMaxRequestBytes) return refused("too large");
+  if (nesting_depth(text, page_api::kMaxRequestDepth) > page_api::kMaxRequestDepth)
+    return refused("nested too deeply");
   auto parsed = parse_json(text);
   if (!parsed) return refused("not JSON");
   if (!parsed->is_object()) return refused("expected an object");

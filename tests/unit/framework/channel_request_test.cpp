@@ -43,6 +43,35 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{R"({"cmd":"a","args":"{}","key":"k"})", "invalid request: `args` must be an object"},
         Refusal{std::string(page_api::kMaxRequestBytes + 1, ' '), "invalid request: too large"}));
 
+// A request whose `args` nests `levels` arrays, so the request is levels + 2 deep.
+std::string nested_request(std::size_t levels, std::string_view text = "") {
+  std::string request = R"({"cmd":"a","key":"k","args":{"v":)";
+  request += std::string(levels, '[');
+  request += text;
+  request += std::string(levels, ']');
+  request += "}}";
+  return request;
+}
+
+TEST(ChannelRequest, RefusesNestingDeeperThanTheLimit) {
+  // Copying or writing such a value recurses per level: a page must not be able to send one
+  // deep enough to overflow a stack.
+  EXPECT_TRUE(parse_channel_request(nested_request(page_api::kMaxRequestDepth - 2)).has_value());
+  for (const std::size_t levels : {page_api::kMaxRequestDepth - 1, std::size_t{100000}}) {
+    const auto request = parse_channel_request(nested_request(levels));
+    ASSERT_FALSE(request.has_value()) << levels;
+    EXPECT_EQ(request.error(), "invalid request: nested too deeply") << levels;
+  }
+}
+
+TEST(ChannelRequest, BracketsInsideStringsAreNoNesting) {
+  const std::string brackets(1000, '[');
+  // Escaped quotes and backslashes do not end the string early.
+  const std::string text = "\"\\\\\\\"" + brackets + "{\"";
+  const auto request = parse_channel_request(nested_request(page_api::kMaxRequestDepth - 2, text));
+  ASSERT_TRUE(request.has_value()) << request.error();
+}
+
 TEST(ChannelRequest, InvalidUtf8InStringsDoesNotThrow) {
   const std::string text = "{\"cmd\":\"a\xff\",\"args\":{},\"key\":\"k\"}";
   // nlohmann refuses invalid UTF-8 while parsing; either way nothing may throw.

@@ -14,5 +14,9 @@ inline constexpr std::string_view kMessageHandler = "fwipc";
 inline constexpr std::string_view kChannelDataCommand = "plugin:__channel__|fetch";
 // Largest request text the channel accepts.
 inline constexpr std::size_t kMaxRequestBytes = 64 * 1024 * 1024;
+// Deepest nesting of arrays and objects a request may have, the request object included.
+// Copying and writing JSON values recurses once per level, so a deeper value would overflow
+// the stack of whichever thread handles it.
+inline constexpr std::size_t kMaxRequestDepth = 128;
 
 }  // namespace fw::page_api
