@@ -24,25 +24,20 @@ const Json* find_key(const InvokeRequest& request, std::string_view key) noexcep
   return it == request.args.end() ? nullptr : &*it;
 }
 
-// The float nearest to `number`, or nullopt when there is none: a double beyond the float range
-// cannot be cast (that is undefined), and infinity or NaN is no rate or size a caller can mean.
+// The float nearest to `number` as IEEE rounding gives it: beyond the float range that is an
+// infinity of the same sign. A plain cast of such a double is undefined, and the argument is
+// still a number the caller may send (a rate far too high is bounded like any other).
 // Up to half a float step above the largest float still rounds to it, so a largest float
 // printed with fewer digits (3.4028235e38) reads back.
-std::optional<float> nearest_float(double number) noexcept {
-  if (!std::isfinite(number)) return std::nullopt;
+float nearest_float(double number) noexcept {
+  if (std::isnan(number)) return std::numeric_limits<float>::quiet_NaN();
   constexpr double largest = std::numeric_limits<float>::max();
   constexpr double overflow = 0x1p128 - 0x1p103;  // the largest float plus half its step
   const double magnitude = std::fabs(number);
-  if (magnitude >= overflow) return std::nullopt;
+  constexpr float infinity = std::numeric_limits<float>::infinity();
+  if (magnitude >= overflow) return std::signbit(number) ? -infinity : infinity;
   if (magnitude > largest) return static_cast<float>(std::copysign(largest, number));
   return static_cast<float>(number);
-}
-
-// A JSON text writes no infinity or NaN (it would dump as null), so name them here.
-std::string float_text(double number) {
-  if (std::isnan(number)) return "NaN";
-  if (std::isinf(number)) return number < 0 ? "-inf" : "inf";
-  return dump_json(Json(number));
 }
 
 }  // namespace
@@ -122,11 +117,7 @@ std::expected<std::optional<float>, std::string> optional_f32(const InvokeReques
   // Integers convert straight to the nearest float; going through double first could round twice.
   if (value->is_number_unsigned()) return static_cast<float>(value->get<std::uint64_t>());
   if (value->is_number_integer()) return static_cast<float>(value->get<std::int64_t>());
-  const auto nearest = nearest_float(value->get<double>());
-  if (!nearest)
-    return std::unexpected(invalid_args(
-        request, key, "invalid value: floating point `" + float_text(value->get<double>()) + "`, expected f32"));
-  return *nearest;
+  return nearest_float(value->get<double>());
 }
 
 std::expected<std::optional<std::uint64_t>, std::string> optional_u64(const InvokeRequest& request,

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace orvik::shell {
@@ -20,6 +21,8 @@ TEST(SpeechRate, MapsThePageRateOntoTheProgramScale) {
       {1.0f, "0"},   {0.5f, "-50"},  {2.0f, "100"},   {3.0f, "100"},
       {0.1f, "-90"}, {0.05f, "-90"}, {0.125f, "-88"}, {0.555f, "-45"},
       {1.005f, "0"}, {1.5f, "50"},   {-4.0f, "-90"},  {1e30f, "100"},
+      // What the argument reader makes of a number beyond the float range.
+      {std::numeric_limits<float>::infinity(), "100"}, {-std::numeric_limits<float>::infinity(), "-90"},
   };
   for (const auto& c : cases) EXPECT_EQ(speech_rate_text(c.rate), c.expected) << c.rate;
 }

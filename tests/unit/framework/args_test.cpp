@@ -66,30 +66,23 @@ INSTANTIATE_TEST_SUITE_P(
                       // Beyond the largest float by less than half a step still rounds to it.
                       F32Case{R"({"rate":3.4028235e38})", std::numeric_limits<float>::max(), true},
                       F32Case{R"({"rate":-3.4028235e38})", -std::numeric_limits<float>::max(), true},
-                      // No float is near these: casting them would be undefined.
-                      F32Case{R"({"rate":1e300})", std::nullopt, false},
-                      F32Case{R"({"rate":-1e300})", std::nullopt, false},
-                      F32Case{R"({"rate":3.4028236e38})", std::nullopt, false},
+                      // Beyond that the nearest float is an infinity (a plain cast would be undefined).
+                      F32Case{R"({"rate":1e300})", std::numeric_limits<float>::infinity(), true},
+                      F32Case{R"({"rate":-1e300})", -std::numeric_limits<float>::infinity(), true},
+                      F32Case{R"({"rate":3.4028236e38})", std::numeric_limits<float>::infinity(), true},
                       F32Case{R"({"rate":"1.0"})", std::nullopt, false},
                       F32Case{R"({"rate":true})", std::nullopt, false}));
 
-TEST(OptionalF32Refusal, NamesTheNumberThatHasNoFloat) {
-  EXPECT_EQ(optional_f32(request_with(R"({"rate":1e300})"), "rate").error(),
-            "command `tts_speak`: invalid args for key `rate`: invalid value: floating point `1e+300`, "
-            "expected f32");
-}
-
-TEST(OptionalF32Refusal, RefusesInfinityAndNaNFromNativeCallers) {
+TEST(OptionalF32, KeepsInfinityAndNaNFromNativeCallers) {
   // A JSON text cannot carry them, but a native caller's value can.
-  for (const double number : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                              std::numeric_limits<double>::quiet_NaN()}) {
+  for (const double number : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
     auto request = request_with("{}");
     request.args["rate"] = number;
-    const auto result = optional_f32(request, "rate");
-    ASSERT_FALSE(result.has_value()) << number;
-    EXPECT_EQ(result.error().rfind("command `tts_speak`: invalid args for key `rate`: invalid value: ", 0), 0u)
-        << result.error();
+    EXPECT_EQ(optional_f32(request, "rate").value(), static_cast<float>(number)) << number;
   }
+  auto request = request_with("{}");
+  request.args["rate"] = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_TRUE(std::isnan(optional_f32(request, "rate").value().value()));
 }
 
 struct U64Case {

@@ -28,8 +28,7 @@ namespace fw::args {
     const InvokeRequest& request, std::string_view key);
 [[nodiscard]] std::expected<std::optional<bool>, std::string> optional_bool(
     const InvokeRequest& request, std::string_view key);
-// Any JSON number, converted to the nearest float; infinity, NaN and numbers beyond the float
-// range are "invalid args".
+// Any JSON number, converted to the nearest float (beyond the float range: an infinity).
 [[nodiscard]] std::expected<std::optional<float>, std::string> optional_f32(
     const InvokeRequest& request, std::string_view key);
 // Any JSON number, as a double.
