@@ -11,7 +11,6 @@
 
 #include "../support/run_shell_app.h"
 
-
 namespace {
 
 void say(const char* line) {
@@ -29,14 +28,7 @@ void report_when_shown(fw::Window window) {
 }
 
 std::expected<void, std::string> setup(fw::App& app, const std::string& start_address) {
-  auto address = fw::url::Url::parse(start_address);
-  if (!address) return std::unexpected(std::string("the start address does not parse"));
-  fw::WindowOptions options;
-  options.label = "main";
-  options.address = std::move(*address);
-  options.title = "commands-hidden-main";
-  options.visible = false;
-  auto window = app.build_window(std::move(options));
+  auto window = orvik::test_tools::build_main_window(app, start_address, "commands-hidden-main", false);
   if (!window) return std::unexpected(window.error());
   say("hidden");
   std::thread(report_when_shown, *window).detach();
@@ -46,11 +38,5 @@ std::expected<void, std::string> setup(fw::App& app, const std::string& start_ad
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s START_ADDRESS\n", argv[0]);
-    return 2;
-  }
-  const std::string start_address = argv[1];
-  return orvik::test_tools::run_shell_app(
-      [start_address](fw::App& app) { return setup(app, start_address); });
+  return orvik::test_tools::run_shell_app_at(argc, argv, setup);
 }

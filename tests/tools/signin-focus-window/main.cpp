@@ -60,13 +60,7 @@ void follow_standard_input(fw::Window window) {
 std::expected<void, std::string> setup(fw::App& app, const std::string& start_address) {
   orvik::signin::LAST_SEEN_SIGNED_OUT_AT.exchange(
       orvik::signin::read_signed_out_at(orvik::signin::signin_dir()));
-  auto address = fw::url::Url::parse(start_address);
-  if (!address) return std::unexpected(std::string("the start address does not parse"));
-  fw::WindowOptions options;
-  options.label = "main";
-  options.address = std::move(*address);
-  options.title = "signin-focus-window";
-  auto window = app.build_window(std::move(options));
+  auto window = orvik::test_tools::build_main_window(app, start_address, "signin-focus-window", true);
   if (!window) return std::unexpected(window.error());
   if (auto hooked = orvik::shell::install_signout_focus_hook(*window, start_address); !hooked)
     return hooked;
@@ -77,11 +71,5 @@ std::expected<void, std::string> setup(fw::App& app, const std::string& start_ad
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s START_ADDRESS\n", argv[0]);
-    return 2;
-  }
-  const std::string start_address = argv[1];
-  return orvik::test_tools::run_shell_app(
-      [start_address](fw::App& app) { return setup(app, start_address); });
+  return orvik::test_tools::run_shell_app_at(argc, argv, setup);
 }

@@ -11,6 +11,7 @@
 #include "context/build_app_context.h"
 #include "context/embedded_assets.h"
 #include "framework/app/app_builder.h"
+#include "framework/url/url.h"
 #include "main/dispatch_command.h"
 
 namespace orvik::test_tools {
@@ -29,6 +30,32 @@ inline int run_shell_app(SetupHook setup) {
     return 1;
   }
   std::move(*app).run();
+}
+
+using StartHook = std::function<std::expected<void, std::string>(fw::App&, const std::string&)>;
+
+// The main() of a test program whose one argument is the start address of its main window.
+inline int run_shell_app_at(int argc, char** argv, StartHook setup) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s START_ADDRESS\n", argv[0]);
+    return 2;
+  }
+  return run_shell_app([setup = std::move(setup), start_address = std::string(argv[1])](
+                           fw::App& app) { return setup(app, start_address); });
+}
+
+// A window labelled `main` on `start_address`, with the framework's defaults otherwise.
+inline std::expected<fw::Window, std::string> build_main_window(fw::App& app,
+                                                               const std::string& start_address,
+                                                               std::string title, bool visible) {
+  auto address = fw::url::Url::parse(start_address);
+  if (!address) return std::unexpected(std::string("the start address does not parse"));
+  fw::WindowOptions options;
+  options.label = "main";
+  options.address = std::move(*address);
+  options.title = std::move(title);
+  options.visible = visible;
+  return app.build_window(std::move(options));
 }
 
 }  // namespace orvik::test_tools
