@@ -44,6 +44,24 @@ def test_long_text_is_cut_and_blank_text_says_nothing(server, programs):
     assert speech_calls() == [["-C"], ["-r", "100", "--", "\u0633" * 400]]
 
 
+def test_nul_characters_are_dropped_before_the_blank_test_and_the_cut(server, programs):
+    # A process argument cannot hold a NUL: kept, it would end the spoken text there.
+    seen = run_plan(server, programs, [
+        ("inside", "tts_speak", {"text": "hello\u0000world"}),
+        ("only", "tts_speak", {"text": "\u0000\u0000"}),
+        ("first", "tts_speak", {"text": "\u0000secret"}),
+        ("before-cut", "tts_speak", {"text": "\u0000" * 10 + "a" * 400 + "b"}),
+    ])
+    for name in ("inside", "only", "first", "before-cut"):
+        assert value(seen[name]) is None
+    wait_calls("spd-say", 6)
+    assert speech_calls() == [
+        ["-C"], ["-r", "0", "--", "helloworld"],
+        ["-C"], ["-r", "0", "--", "secret"],
+        ["-C"], ["-r", "0", "--", "a" * 400],
+    ]
+
+
 def test_bad_arguments_are_refused_before_anything_runs(server, programs):
     seen = run_plan(server, programs, [
         ("no-text", "tts_speak", {"lang": "en"}),

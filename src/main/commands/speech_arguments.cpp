@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 #include "framework/text/utf8.h"
@@ -32,8 +33,13 @@ std::string_view speech_language(std::string_view lang) noexcept {
   return lang.substr(0, lang.find_first_of("-_"));
 }
 
-std::string_view spoken_part(std::string_view text) noexcept {
-  return fw::text::first_scalars(text, max_speech_scalars);
+std::string spoken_part(std::string_view text) {
+  // A process argument ends at its first NUL, so a NUL left in would cut the text there.
+  std::string without_nul;
+  without_nul.reserve(text.size());
+  std::ranges::copy_if(text, std::back_inserter(without_nul), [](char c) { return c != '\0'; });
+  without_nul.resize(fw::text::first_scalars(without_nul, max_speech_scalars).size());
+  return without_nul;
 }
 
 bool is_blank_speech(std::string_view spoken) noexcept {

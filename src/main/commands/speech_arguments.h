@@ -18,8 +18,8 @@ inline constexpr std::size_t max_speech_scalars = 400;
 // The language part of `lang`: everything before its first "-" or "_".
 [[nodiscard]] std::string_view speech_language(std::string_view lang) noexcept;
 
-// The part of `text` that is spoken: its first 400 scalar values.
-[[nodiscard]] std::string_view spoken_part(std::string_view text) noexcept;
+// The part of `text` that is spoken: without its NULs, the first 400 scalar values.
+[[nodiscard]] std::string spoken_part(std::string_view text);
 
 // True when the spoken part holds nothing but white space, so there is nothing to say.
 [[nodiscard]] bool is_blank_speech(std::string_view spoken) noexcept;

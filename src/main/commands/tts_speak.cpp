@@ -12,7 +12,7 @@ std::expected<void, std::string> tts_speak(std::string_view text,
                                            std::optional<std::string_view> lang, float rate) {
   const auto program = speech_backend();
   if (!program) return std::unexpected(std::string("no tts backend"));
-  const std::string_view spoken = spoken_part(text);
+  const std::string spoken = spoken_part(text);
   // Blank text says nothing and leaves speech that is playing alone.
   if (is_blank_speech(spoken)) return {};
   const std::string cancel[] = {"-C"};

@@ -77,6 +77,15 @@ TEST(SpokenPart, NeverSplitsAFourByteCharacter) {
   EXPECT_EQ(spoken_part(text), std::string(399, 'a') + "\U0001F600");
 }
 
+TEST(SpokenPart, DropsEveryNulBeforeTheCut) {
+  using namespace std::string_literals;
+  EXPECT_EQ(spoken_part("hello\0world"s), "helloworld");
+  EXPECT_EQ(spoken_part("\0secret\0"s), "secret");
+  EXPECT_EQ(spoken_part(std::string(10, '\0') + std::string(401, 'a')), std::string(400, 'a'));
+  EXPECT_TRUE(is_blank_speech(spoken_part("\0\0"s)));
+  EXPECT_TRUE(is_blank_speech(spoken_part(" \0\n"s)));
+}
+
 TEST(BlankSpeech, OnlyUnicodeWhiteSpaceIsBlank) {
   EXPECT_TRUE(is_blank_speech(""));
   EXPECT_TRUE(is_blank_speech("  \n\r\t \n"));
