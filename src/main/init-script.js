@@ -213,9 +213,10 @@
     }
   }
 
-  // Without sessionStorage the address itself carries the count.
+  // Without sessionStorage the address itself carries the count. Only the first ovb= counts,
+  // and one without digits reads 0 (NaN | 0), so a later ovb= cannot raise the count.
   function bounceWithoutStorage(here, target) {
-    var found = /[?&]ovb=(\d+)/.exec(here);
+    var found = /[?&]ovb=(\d*)/.exec(here);
     var seen = found ? parseInt(found[1], 10) | 0 : 0;
     if (seen >= MAX_FALLBACK_BOUNCES) return;
     var next = new NativeURL(target);

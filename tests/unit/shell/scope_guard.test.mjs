@@ -101,6 +101,12 @@ test("without sessionStorage the ovb parameter carries the count", () => {
     ["https://app.test/?x=1&ovb=1#f", `${START}&ovb=2`],
     ["https://app.test/?ovb=2", null],
     ["https://app.test/?ovb=7", null],
+    // Only the first ovb= after "?" or "&" counts, and without digits it reads 0.
+    ["https://app.test/?ovb=&ovb=5", `${START}&ovb=1`],
+    ["https://app.test/?ovb=x&ovb=2", `${START}&ovb=1`],
+    ["https://app.test/?ovb=1&ovb=2", `${START}&ovb=2`],
+    ["https://app.test/?xovb=2&ovb=1", `${START}&ovb=2`],
+    ["https://app.test/#&ovb=2", null],
   ];
   for (const [href, expected] of cases) {
     const { replaced } = makePage({ href, storage: throwingStorage() });
