@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "detail/json_text.h"
 #include "now_ms.h"
 
 namespace orvik::signin {
@@ -81,8 +82,10 @@ std::optional<std::int64_t> as_i64(const Json& value) {
 }
 
 // The JSON reader keeps the last of two equal keys; the record's reader refuses them, so a
-// duplicate field of the top-level object is noted while parsing.
+// duplicate field of the top-level object is noted while parsing. A text that opens with a
+// byte-order mark holds more than white space around its value.
 std::optional<Json> parse_without_duplicate_fields(std::string_view text) {
+  if (detail::starts_with_byte_order_mark(text)) return std::nullopt;
   bool duplicate = false;
   std::vector<std::string> seen;
   const Json::parser_callback_t note_keys = [&](int depth, Json::parse_event_t event,

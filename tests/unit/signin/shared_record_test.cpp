@@ -126,6 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
         SecretCase{"updated_at_beyond_i64", R"({"v":1,"user_id":"u_42","refresh_token":)" + T + R"(,"updated_at":9223372036854775808})", false},
         SecretCase{"updated_at_missing", R"({"v":1,"user_id":"u_42","refresh_token":)" + T + "}", false},
         SecretCase{"trailing_text", R"({"v":1,"user_id":"u_42","refresh_token":)" + T + R"(,"updated_at":5} x)", false},
+        // A byte-order mark is no white space: the text holds something besides the value.
+        SecretCase{"byte_order_mark", "\xEF\xBB\xBF{\"v\":1,\"user_id\":\"u_42\",\"refresh_token\":" + T + ",\"updated_at\":5}", false},
+        SecretCase{"byte_order_mark_after_white_space", " \xEF\xBB\xBF{\"v\":1,\"user_id\":\"u_42\",\"refresh_token\":" + T + ",\"updated_at\":5}", false},
+        SecretCase{"byte_order_mark_of_an_array", "\xEF\xBB\xBF[1,\"u_42\"," + T + ",5]", false},
         SecretCase{"array_of_three", "[1,\"u_42\"," + T + "]", false},
         SecretCase{"array_of_five", "[1,\"u_42\"," + T + ",5,6]", false},
         SecretCase{"string", T, false}, SecretCase{"not_json", "v=1", false},
