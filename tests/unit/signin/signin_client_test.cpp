@@ -11,6 +11,7 @@
 #include "support/closed_port.h"
 #include "support/connect_proxy.h"
 #include "support/fake_signin_server.h"
+#include "support/full_backlog_listener.h"
 #include "support/secret_text.h"
 #include "support/test_ca.h"
 
@@ -104,6 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"number", 200, R"({"ticket":1234567890123456789})", NetFailure::bad_reply},
         ReplyCase{"no_ticket", 200, R"({"tickets":"0123456789abcdef"})", NetFailure::bad_reply},
         ReplyCase{"array", 200, R"([")" + TICKET_16 + R"("])", NetFailure::bad_reply},
+        ReplyCase{"white_space_around", 200, " \r\n\t{\"ticket\":\"" + TICKET_16 + "\"}\n ", std::nullopt},
+        // A byte-order mark is no white space: the body holds something besides the value.
+        ReplyCase{"byte_order_mark", 200, "\xEF\xBB\xBF{\"ticket\":\"" + TICKET_16 + "\"}", NetFailure::bad_reply},
+        ReplyCase{"byte_order_mark_after_white_space", 200, " \xEF\xBB\xBF{\"ticket\":\"" + TICKET_16 + "\"}", NetFailure::bad_reply},
         ReplyCase{"garbage", 200, "<html>oops</html>", NetFailure::bad_reply},
         ReplyCase{"empty_body", 200, "", NetFailure::bad_reply},
         ReplyCase{"no_content", 204, "", NetFailure::bad_reply},
@@ -139,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"user_not_object", 200, R"({"user":"u_1","token":"t","refreshToken":"r"})", NetFailure::bad_reply},
         ReplyCase{"no_refresh_token", 200, R"({"user":{"id":"u_1"},"token":"t"})", NetFailure::bad_reply},
         ReplyCase{"token_null", 200, R"({"user":{"id":"u_1"},"token":null,"refreshToken":"r"})", NetFailure::bad_reply},
+        ReplyCase{"byte_order_mark", 200, "\xEF\xBB\xBF{\"user\":{\"id\":\"u_1\"},\"token\":\"t\",\"refreshToken\":\"r\"}", NetFailure::bad_reply},
         ReplyCase{"refused", 403, "", NetFailure::refused}),
     [](const auto& info) { return info.param.name; });
 
@@ -297,6 +303,20 @@ TEST(SigninClientReach, ARefusedConnectionIsUnavailable) {
   const auto ticket = mint_ticket(client, "access");
   ASSERT_FALSE(ticket);
   EXPECT_EQ(ticket.error(), NetFailure::unavailable);
+}
+
+TEST(SigninClientReach, AConnectionThatIsNeverCompletedIsGivenUpAtTheConnectLimit) {
+  test::trust_test_ca();
+  const test::FullBacklogListener unreachable;
+  auto client = signin_http_client(unreachable.url());
+  const auto start = std::chrono::steady_clock::now();
+  const auto ticket = mint_ticket(client, "access");
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_FALSE(ticket);
+  EXPECT_EQ(ticket.error(), NetFailure::unavailable);
+  // The connect limit is 4 s; the 8 s limit of the whole call would end it only later.
+  EXPECT_GT(took, 3s) << "the connection was not left hanging";
+  EXPECT_LT(took, 6s);
 }
 
 TEST(SigninClientTrust, AServerOutsideTheTrustedCertificatesIsUnavailable) {
