@@ -13,29 +13,50 @@
 namespace orvik::shell {
 namespace {
 
-void write_line(std::FILE* stream, const std::string& line) {
+// 0, or the errno of the failed write.
+int put_line(std::FILE* stream, const std::string& line) noexcept {
   if (std::fputs(line.c_str(), stream) == EOF || std::fputc('\n', stream) == EOF ||
       std::fflush(stream) != 0) {
-    fatal(std::string("failed printing to ") + (stream == stdout ? "stdout" : "stderr") + ": " +
-          std::strerror(errno));
+    return errno;
   }
-}
-
-int report_state(const signin::SigninStore& store) {
-  const auto record = signin::read_shared_record(store);
-  const bool signed_in = record.has_value() && record->has_value();
-  write_line(stdout, std::string("shared sign-in: ") + (signed_in ? "signed in" : "signed out"));
   return 0;
 }
 
-int sign_out(signin::SigninStore& store) {
+class ModeOutput {
+ public:
+  explicit ModeOutput(ClosedStreams closed) noexcept : closed_(closed) {}
+
+  void out(const std::string& line) const { write_line(stdout, closed_.output, line); }
+  void err(const std::string& line) const { write_line(stderr, closed_.error, line); }
+
+ private:
+  // A stream closed at start holds /dev/null, where the line would vanish without an error;
+  // it fails as the write to the closed stream itself would have.
+  static void write_line(std::FILE* stream, bool was_closed, const std::string& line) {
+    const int error = was_closed ? EBADF : put_line(stream, line);
+    if (error == 0) return;
+    fatal(std::string("failed printing to ") + (stream == stdout ? "stdout" : "stderr") + ": " +
+          std::strerror(error));
+  }
+
+  ClosedStreams closed_;
+};
+
+int report_state(const signin::SigninStore& store, const ModeOutput& output) {
+  const auto record = signin::read_shared_record(store);
+  const bool signed_in = record.has_value() && record->has_value();
+  output.out(std::string("shared sign-in: ") + (signed_in ? "signed in" : "signed out"));
+  return 0;
+}
+
+int sign_out(signin::SigninStore& store, const ModeOutput& output) {
   const auto outcome = signin::sign_out_everywhere(store);
   if (!outcome) {
-    write_line(stderr, "shared sign-in: sign-out failed (" + std::string(outcome.error().word()) + ")");
+    output.err("shared sign-in: sign-out failed (" + std::string(outcome.error().word()) + ")");
     return 2;
   }
-  write_line(stdout, std::string("shared sign-in: signed out (") +
-                         (*outcome ? "record removed" : "no record") + ")");
+  output.out(std::string("shared sign-in: signed out (") +
+             (*outcome ? "record removed" : "no record") + ")");
   return 0;
 }
 
@@ -51,9 +72,10 @@ std::optional<SigninMode> signin_mode_of(std::span<const std::string> args) {
   return std::nullopt;
 }
 
-int run_signin_mode(SigninMode mode) {
+int run_signin_mode(SigninMode mode, ClosedStreams closed) {
   signin::SigninStore store = signin::make_signin_store();
-  return mode == SigninMode::state ? report_state(store) : sign_out(store);
+  const ModeOutput output(closed);
+  return mode == SigninMode::state ? report_state(store, output) : sign_out(store, output);
 }
 
 }  // namespace orvik::shell

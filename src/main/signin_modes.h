@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "standard_streams.h"
+
 namespace orvik::shell {
 
 enum class SigninMode : std::uint8_t { state, sign_out };
@@ -14,7 +16,8 @@ enum class SigninMode : std::uint8_t { state, sign_out };
 [[nodiscard]] std::optional<SigninMode> signin_mode_of(std::span<const std::string> args);
 
 // Runs the mode: one line on standard output (or, for a failed sign-out, standard error) and
-// the exit code, 0 or 2. A line that cannot be written is fatal.
-[[nodiscard]] int run_signin_mode(SigninMode mode);
+// the exit code, 0 or 2. A line that cannot be written is fatal, and so is one whose stream is
+// among `closed` (closed when the process started).
+[[nodiscard]] int run_signin_mode(SigninMode mode, ClosedStreams closed);
 
 }  // namespace orvik::shell

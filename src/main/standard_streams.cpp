@@ -32,10 +32,12 @@ void open_null_on(int fd) noexcept {
 
 }  // namespace
 
-void keep_standard_streams_open() noexcept {
+ClosedStreams keep_standard_streams_open() noexcept {
+  const ClosedStreams closed{.output = is_closed(STDOUT_FILENO), .error = is_closed(STDERR_FILENO)};
   for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
     if (is_closed(fd)) open_null_on(fd);
   }
+  return closed;
 }
 
 }  // namespace orvik::shell

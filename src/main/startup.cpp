@@ -44,9 +44,9 @@ void register_core_sets(fw::AppBuilder& builder) {
 }  // namespace
 
 void run_shell(int argc, char** argv) {
-  keep_standard_streams_open();
+  const ClosedStreams closed = keep_standard_streams_open();
   const auto args = collect_arguments(argc, argv);
-  if (const auto mode = signin_mode_of(args)) std::exit(run_signin_mode(*mode));
+  if (const auto mode = signin_mode_of(args)) std::exit(run_signin_mode(*mode, closed));
 
   apply_webkit_environment_defaults();
   std::string start_address = choose_start_address(args);

@@ -3,6 +3,7 @@ and the start-up hand-off against the fake sign-in server."""
 
 import json
 import os
+import signal
 import subprocess
 import time
 
@@ -62,12 +63,37 @@ def test_state_mode_reports_the_shared_record(programs, signin_dir, stored, sign
     assert (code, out, err) == (0, [line], [])
 
 
-def test_state_mode_with_standard_output_closed_writes_nowhere_else(programs, signin_dir):
-    # The closed number is taken by /dev/null, not by a socket or eventfd opened on the way.
-    harness.secret_store(RECORD, **VAULT)
-    done = programs.run(["/bin/sh", "-c", 'exec "$0" "$@" >&-', harness.shell_path(), "--orvik-signin-state"],
-                        env={"ORVIK_SIGNIN_DIR": str(signin_dir)}, timeout=30)
-    assert (done.process.returncode, done.lines("stderr")) == (0, [])
+def run_mode_redirected(programs, signin_dir, redirect, *args, env=None):
+    """The mode started by a shell with REDIRECT applied to its standard streams."""
+    merged = {"ORVIK_SIGNIN_DIR": str(signin_dir), **(env or {})}
+    done = programs.run(["/bin/sh", "-c", 'exec "$0" "$@" ' + redirect, harness.shell_path(), *args],
+                        env=merged, timeout=30)
+    return done.process.returncode, done.lines("stdout"), done.lines("stderr")
+
+
+@pytest.mark.parametrize("mode, stored", [("--orvik-signin-state", True), ("--orvik-signout", False)],
+                         ids=["state", "signout"])
+@pytest.mark.parametrize("redirect, reason", [(">&-", "Bad file descriptor"),
+                                              (">/dev/full", "No space left on device")],
+                         ids=["stdout-closed", "stdout-full"])
+def test_a_mode_whose_line_cannot_reach_standard_output_fails(programs, signin_dir, mode, stored,
+                                                              redirect, reason):
+    # A closed standard output fails like a failed write: /dev/null stands in its number only so
+    # that nothing opened on the way takes it.
+    if stored:
+        harness.secret_store(RECORD, **VAULT)
+    code, _, err = run_mode_redirected(programs, signin_dir, redirect, mode)
+    assert (code, err) == (-signal.SIGABRT, [f"failed printing to stdout: {reason}"])
+    # The work is done before the line; it stays done.
+    assert harness.secret_lookup(**VAULT) == (RECORD if stored else None)
+    if mode == "--orvik-signout":
+        assert (signin_dir / "signed-out-at").exists()
+
+
+def test_a_failed_sign_out_with_standard_error_closed_fails_too(programs, signin_dir):
+    no_bus = {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + str(signin_dir / "no-bus")}
+    assert run_mode_redirected(programs, signin_dir, "2>&-", "--orvik-signout", env=no_bus) == (
+        -signal.SIGABRT, [], [])
 
 
 def test_a_secret_that_is_no_record_reads_as_signed_out(programs, signin_dir):
