@@ -12,6 +12,7 @@ add_library(signin_test_support STATIC
   ${signin_test_dir}/support/child_process.cpp
   ${signin_test_dir}/support/connect_proxy.cpp
   ${signin_test_dir}/support/fake_signin_server.cpp
+  ${signin_test_dir}/support/stopped_secret_service.cpp
   ${signin_test_dir}/support/temp_dir.cpp
   ${signin_test_dir}/support/test_ca.cpp)
 target_include_directories(signin_test_support PUBLIC ${signin_test_dir})

@@ -1,6 +1,8 @@
 #include "vault.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "detail/vault_entry.h"
@@ -8,6 +10,15 @@
 #include "framework/text/utf8.h"
 
 namespace orvik::signin {
+namespace {
+
+std::string timed_out_text() {
+  const auto limit = std::chrono::duration_cast<std::chrono::seconds>(detail::VAULT_OPERATION_LIMIT);
+  return "the secret store did not answer within " + std::to_string(limit.count()) + " s";
+}
+
+}  // namespace
+
 namespace detail {
 
 const SecretSchema* vault_schema() noexcept {
@@ -21,19 +32,24 @@ const SecretSchema* vault_schema() noexcept {
   return &schema;
 }
 
-VaultEntry::VaultEntry(fw::glib::GRef<SecretService> service, const VaultKey& key)
-    : service_(std::move(service)),
+VaultEntry::VaultEntry(std::unique_ptr<VaultDeadline> deadline,
+                       fw::glib::GRef<SecretService> service, const VaultKey& key)
+    : deadline_(std::move(deadline)),
+      service_(std::move(service)),
       attributes_(g_hash_table_new_full(g_str_hash, g_str_equal, g_free, g_free)) {
   g_hash_table_insert(attributes_.get(), g_strdup("service"), g_strdup(key.service.c_str()));
   g_hash_table_insert(attributes_.get(), g_strdup("account"), g_strdup(key.account.c_str()));
 }
 
 std::expected<VaultEntry, std::string> vault_entry(const VaultKey& key) {
+  auto deadline = VaultDeadline::start();
+  if (!deadline) return std::unexpected(std::move(deadline.error()));
   fw::glib::GErrorOut error;
-  auto service = fw::glib::GRef<SecretService>::adopt(
-      secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, error.out()));
+  auto service = fw::glib::GRef<SecretService>::adopt(secret_service_get_sync(
+      SECRET_SERVICE_OPEN_SESSION, (*deadline)->cancellable(), error.out()));
+  if ((*deadline)->expired()) return std::unexpected(timed_out_text());
   if (!service) return std::unexpected(std::string("secret service: ") + error.message());
-  return VaultEntry(std::move(service), key);
+  return VaultEntry(std::move(*deadline), std::move(service), key);
 }
 
 }  // namespace detail
@@ -46,7 +62,9 @@ using detail::VaultEntry;
 
 constexpr const char* ENTRY_LABEL = "Orvik desktop sign-in (shared by the Orvik apps)";
 
-std::unexpected<std::string> failure(std::string_view what, const GErrorOut& error) {
+std::unexpected<std::string> failure(const VaultEntry& entry, std::string_view what,
+                                     const GErrorOut& error) {
+  if (entry.timed_out()) return std::unexpected(timed_out_text());
   return std::unexpected(std::string(what) + ": " + error.message());
 }
 
@@ -72,8 +90,9 @@ struct DefaultCollection {
 std::expected<DefaultCollection, std::string> default_collection(const VaultEntry& entry) {
   GErrorOut error;
   const auto collection = fw::glib::GRef<SecretCollection>::adopt(secret_collection_for_alias_sync(
-      entry.service(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, error.out()));
-  if (error) return failure("default collection", error);
+      entry.service(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, entry.cancellable(),
+      error.out()));
+  if (error) return failure(entry, "default collection", error);
   if (!collection) return DefaultCollection{};
   return DefaultCollection{true, secret_collection_get_locked(collection.get()) != FALSE};
 }
@@ -82,8 +101,8 @@ std::expected<GObjectListPtr, std::string> search(const VaultEntry& entry, int f
   GErrorOut error;
   GObjectListPtr items(secret_service_search_sync(entry.service(), detail::vault_schema(),
                                                   entry.attributes(), search_flags(flags),
-                                                  nullptr, error.out()));
-  if (error) return failure("search", error);
+                                                  entry.cancellable(), error.out()));
+  if (error) return failure(entry, "search", error);
   return items;
 }
 
@@ -102,15 +121,16 @@ std::expected<void, std::string> create_item(const VaultEntry& entry, SecretValu
   GErrorOut error;
   const gboolean stored = secret_service_store_sync(
       entry.service(), detail::vault_schema(), entry.attributes(), SECRET_COLLECTION_DEFAULT,
-      ENTRY_LABEL, value, nullptr, error.out());
-  if (!stored || error) return failure("store", error);
+      ENTRY_LABEL, value, entry.cancellable(), error.out());
+  if (!stored || error) return failure(entry, "store", error);
   return {};
 }
 
 // The entry exists, perhaps written by another client under a schema name of its own: it
 // gets the new secret, and any further entry of the same name goes, so that every reader
 // sees this one secret.
-std::expected<void, std::string> replace_items(GList* items, SecretValue* value) {
+std::expected<void, std::string> replace_items(const VaultEntry& entry, GList* items,
+                                               SecretValue* value) {
   for (GList* node = items; node != nullptr; node = node->next) {
     auto* item = static_cast<SecretItem*>(node->data);
     if (secret_item_get_locked(item) != FALSE) {
@@ -118,15 +138,15 @@ std::expected<void, std::string> replace_items(GList* items, SecretValue* value)
     }
   }
   GErrorOut error;
-  if (!secret_item_set_secret_sync(static_cast<SecretItem*>(items->data), value, nullptr,
-                                   error.out())) {
-    return failure("store", error);
+  if (!secret_item_set_secret_sync(static_cast<SecretItem*>(items->data), value,
+                                   entry.cancellable(), error.out())) {
+    return failure(entry, "store", error);
   }
   for (GList* node = items->next; node != nullptr; node = node->next) {
     GErrorOut delete_error;
-    if (!secret_item_delete_sync(static_cast<SecretItem*>(node->data), nullptr,
+    if (!secret_item_delete_sync(static_cast<SecretItem*>(node->data), entry.cancellable(),
                                  delete_error.out())) {
-      return failure("delete", delete_error);
+      return failure(entry, "delete", delete_error);
     }
   }
   return {};
@@ -173,7 +193,7 @@ std::expected<void, std::string> vault_store(const VaultKey& key, std::string_vi
   auto items = search(*entry, SECRET_SEARCH_ALL);
   if (!items) return std::unexpected(std::move(items.error()));
   if (items->get() == nullptr) return create_item(*entry, value.get());
-  return replace_items(items->get(), value.get());
+  return replace_items(*entry, items->get(), value.get());
 }
 
 std::expected<void, std::string> vault_delete(const VaultKey& key) {
@@ -187,7 +207,9 @@ std::expected<void, std::string> vault_delete(const VaultKey& key) {
       return std::unexpected(std::string("the secret store is locked"));
     }
     GErrorOut error;
-    if (!secret_item_delete_sync(item, nullptr, error.out())) return failure("delete", error);
+    if (!secret_item_delete_sync(item, entry->cancellable(), error.out())) {
+      return failure(*entry, "delete", error);
+    }
   }
   return {};
 }

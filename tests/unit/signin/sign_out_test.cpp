@@ -9,6 +9,7 @@
 #include "support/closed_port.h"
 #include "support/secret_text.h"
 #include "support/signin_fixture.h"
+#include "support/stopped_secret_service.h"
 
 namespace orvik::signin {
 namespace {
@@ -53,6 +54,20 @@ TEST_F(SignOutTest, AStoredTextThatIsNoRecordIsRemovedWithoutAsking) {
   const auto secret = vault_read(store.vault);
   ASSERT_TRUE(secret);
   EXPECT_FALSE(*secret);
+}
+
+TEST_F(SignOutTest, ASecretServiceThatStopsAnsweringEndsItWithNoVaultLongBeforeTheLockGoesStale) {
+  put_record("u_1", TOKEN);
+  const test::StoppedSecretService stopped;
+  const auto start = std::chrono::steady_clock::now();
+  const auto existed = sign_out_everywhere(store);
+  ASSERT_FALSE(existed);
+  EXPECT_EQ(existed.error(), SigninFailure::no_vault());
+  // The lock goes stale at 20 s; a holder waiting on the store must be gone long before.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 8s);
+  EXPECT_FALSE(lock_file_exists());
+  EXPECT_FALSE(std::filesystem::exists(dir / "signed-out-at"));
+  EXPECT_TRUE(server.received().empty());
 }
 
 TEST_F(SignOutTest, TheMarkerGrowsPastAStampAheadOfTheClock) {

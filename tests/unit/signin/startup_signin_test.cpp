@@ -12,6 +12,7 @@
 #include "support/closed_port.h"
 #include "support/secret_text.h"
 #include "support/signin_fixture.h"
+#include "support/stopped_secret_service.h"
 #include "url/session_handoff_url.h"
 
 namespace orvik::signin {
@@ -167,6 +168,18 @@ INSTANTIATE_TEST_SUITE_P(
                     OfflineRefreshCase{"garbage", 200, "not json"},
                     OfflineRefreshCase{"not_found", 404, ""}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(StartupSigninTest, ASecretServiceThatStopsAnsweringIsNoVaultWithinItsTimeLimit) {
+  put_record("u_1", OLD_TOKEN);
+  const test::StoppedSecretService stopped;
+  const auto start = std::chrono::steady_clock::now();
+  const auto [outcome, log] = run();
+  // The main window waits for this on the GTK thread.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 8s);
+  expect_own_signin(outcome, OwnSigninReason::no_vault);
+  EXPECT_EQ(log, "[orvik-signin] start: own sign-in (no-vault)\n");
+  EXPECT_TRUE(server.received().empty());
+}
 
 TEST_F(StartupSigninTest, AnUnreachableServerIsOfflineAndKeepsTheRecord) {
   put_record("u_1", OLD_TOKEN);

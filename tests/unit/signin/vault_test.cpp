@@ -2,7 +2,9 @@
 // two attributes, no entry versus a failing store, and a store that stays locked.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 
 #include "support/case_name.h"
 #include "shared_record.h"
@@ -10,6 +12,7 @@
 #include "support/child_process.h"
 #include "support/secret_text.h"
 #include "support/signin_fixture.h"
+#include "support/stopped_secret_service.h"
 #include "vault.h"
 
 namespace orvik::signin {
@@ -134,6 +137,46 @@ TEST(Vault, ALockedStoreIsNotMistakenForNoEntry) {
   ::unsetenv("WAYLAND_DISPLAY");
   lock_login_collection();
   EXPECT_FALSE(vault_read(KEY));
+}
+
+// A Secret Service that takes calls but answers none: each operation gives up within its time
+// limit (5 s), far below the bus's own 25 s per call, and reports a failure, never "no entry".
+struct SilentStoreCase {
+  std::string name;
+  bool connected_before;  // whether this process has talked to the service before it stopped
+  std::function<bool()> operation;  // true when it succeeded
+};
+
+class SilentStore : public testing::TestWithParam<SilentStoreCase> {};
+
+TEST_P(SilentStore, FailsWithinTheTimeLimit) {
+  if (GetParam().connected_before) {
+    ASSERT_TRUE(vault_store(KEY, "kept"));
+  }
+  const test::StoppedSecretService stopped;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(GetParam().operation());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 8s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SilentStore,
+    testing::Values(
+        SilentStoreCase{"first_call_reads", false, [] { return vault_read(KEY).has_value(); }},
+        SilentStoreCase{"read", true, [] { return vault_read(KEY).has_value(); }},
+        SilentStoreCase{"store", true, [] { return vault_store(KEY, "new").has_value(); }},
+        SilentStoreCase{"delete", true, [] { return vault_delete(KEY).has_value(); }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SilentStore, IsReachedAgainOnceItAnswers) {
+  ASSERT_TRUE(vault_store(KEY, "kept"));
+  {
+    const test::StoppedSecretService stopped;
+    EXPECT_FALSE(vault_read(KEY));
+  }
+  const auto secret = vault_read(KEY);
+  ASSERT_TRUE(secret && *secret) << (secret ? "no entry" : secret.error());
+  EXPECT_TRUE(same_secret(**secret, "kept"));
 }
 
 class SharedRecordInVault : public test::SigninFixture {};
