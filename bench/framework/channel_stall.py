@@ -1,0 +1,68 @@
+#!/usr/bin/python3
+"""The GTK thread's longest stall and the process's peak RSS while the page channel takes one
+large request: without the key (refused) and with it (answered), under Xvfb in the end-to-end
+environment, a fresh process for each case.
+
+    bench/framework/channel_stall.py BUILD_DIR [CASE:MIB ...]
+
+CASE is keyless-array, keyless-string, keyed-string or keyed-array (an array of zeros is the JSON
+parser's worst case, a string the update chunk's shape); MIB the request's size in MiB.
+"""
+
+import os
+import subprocess
+import sys
+from pathlib import Path
+
+SOURCE = Path(__file__).resolve().parents[2]
+FIXTURES = Path(__file__).resolve().parent / "fixtures"
+CASES = ["keyless-array:62", "keyless-string:62", "keyed-string:8", "keyed-array:8", "keyed-string:1.34"]
+
+
+def outer(build_dir, extra):
+    env = dict(os.environ, ORVIK_BUILD_DIR=str(Path(build_dir).resolve()), ORVIK_SOURCE_DIR=str(SOURCE))
+    command = [str(SOURCE / "scripts" / "e2e-env.sh"), "--fixtures", str(FIXTURES), "--",
+               "/usr/bin/python3", str(Path(__file__).resolve()), "--inside", *extra]
+    return subprocess.run(command, env=env).returncode
+
+
+def measure(harness, case, mib):
+    server = harness.Server()
+    server.reset()
+    programs = harness.Programs()
+    try:
+        app = programs.start([harness.find_binary("bench_channel_stall"),
+                              harness.url(f"/stall.html?case={case}&mib={mib}")])
+        app.wait_for_line(r"^bench_channel_stall: ready$", stream="stdout")
+        return server.wait_report(lambda r: r["kind"] == "stall", timeout=300)
+    finally:
+        programs.stop_all()
+
+
+def inside(cases):
+    sys.path.insert(0, str(SOURCE / "tests" / "e2e"))
+    import harness
+
+    print(f"{'case':<16} {'MiB':>6} {'longest GTK stall':>18} {'peak RSS':>10} {'RSS after':>10}  answer")
+    for spec in cases:
+        case, mib = spec.split(":")
+        result = measure(harness, case, mib)
+        if "stall_ms" not in result:
+            print(f"{case:<16} {mib:>6}  failed: {result.get('answer')}")
+            continue
+        print(f"{case:<16} {mib:>6} {result['stall_ms']:>15.1f} ms {result['peak_rss_mib']:>6.0f} MiB"
+              f" {result['rss_mib']:>6.0f} MiB  {result['answer']}")
+    return 0
+
+
+def main():
+    if len(sys.argv) >= 2 and sys.argv[1] == "--inside":
+        return inside(sys.argv[2:] or CASES)
+    if len(sys.argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    return outer(sys.argv[1], sys.argv[2:])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
