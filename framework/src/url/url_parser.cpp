@@ -105,8 +105,8 @@ bool is_double_dot_segment(std::string_view s) {
          equals_ascii_case_insensitive(s, "%2e.") || equals_ascii_case_insensitive(s, "%2e%2e");
 }
 
-// The input with leading and trailing C0 controls and spaces removed, every ASCII tab and
-// newline removed, and bytes that are not UTF-8 read as U+FFFD. Owns a copy only when the text
+// The input with leading and trailing C0 controls and spaces removed, bytes that are not UTF-8
+// read as U+FFFD, and then every ASCII tab and newline removed. Owns a copy only when the text
 // has to change inside.
 class CleanInput {
  public:
@@ -129,15 +129,16 @@ class CleanInput {
       view_ = input;
       return;
     }
-    std::string stripped;
-    stripped.reserve(input.size());
-    for (char c : input) {
-      if (!has_class(static_cast<unsigned char>(c), detail::kTabOrNewline)) stripped.push_back(c);
-    }
+    // Decoding comes before the removal, so that a tab or newline between the bytes of a
+    // broken sequence cannot join them into a character that was never there.
+    std::string decoded;
     if (needs_utf8_repair) {
-      detail::append_replacing_invalid_utf8(stripped, owned_);
-    } else {
-      owned_ = std::move(stripped);
+      detail::append_replacing_invalid_utf8(input, decoded);
+      input = decoded;
+    }
+    owned_.reserve(input.size());
+    for (char c : input) {
+      if (!has_class(static_cast<unsigned char>(c), detail::kTabOrNewline)) owned_.push_back(c);
     }
     view_ = owned_;
   }
