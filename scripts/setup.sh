@@ -7,7 +7,7 @@ packages=(
   # build
   cmake g++ make pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libsecret-1-dev
-  libcurl4-openssl-dev nlohmann-json3-dev libidn2-dev libbrotli-dev brotli libssl-dev openssl zlib1g-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libbrotli-dev brotli libssl-dev openssl zlib1g-dev
   libicu-dev
   # unit tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev

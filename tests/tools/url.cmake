@@ -8,9 +8,6 @@ add_executable(url-check ${CMAKE_CURRENT_LIST_DIR}/url-check/main.cpp)
 target_link_libraries(url-check PRIVATE url_cases)
 orvik_strict(url-check)
 
-# The one known failure: libidn2 applies the IDNA2008 code point rules, which refuse U+2603 where
-# UTS #46 maps it (the same list is in tests/unit/url/url_test_vectors_test.cpp).
 add_test(NAME url_check_test_vectors
-         COMMAND url-check ${PROJECT_SOURCE_DIR}/tests/data/urltestdata-part.json
-                 --known-failure "ftp://%e2%98%83")
+         COMMAND url-check ${PROJECT_SOURCE_DIR}/tests/data/urltestdata-part.json)
 set_tests_properties(url_check_test_vectors PROPERTIES LABELS unit)

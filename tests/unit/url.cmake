@@ -2,6 +2,9 @@
 orvik_unit_test(url_test_vectors_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/url/url_test_vectors_test.cpp
   LIBS url_cases)
+orvik_unit_test(url_reparse_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/url/url_reparse_test.cpp
+  LIBS url_cases)
 orvik_unit_test(url_api_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/url/url_api_test.cpp
   LIBS framework_url)

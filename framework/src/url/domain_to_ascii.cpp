@@ -1,120 +1,102 @@
-// Domain to ASCII through libidn2's UTS #46 processing in non-transitional mode.
-#include <idn2.h>
+// Domain to ASCII: Unicode ToASCII of UTS #46 through ICU, configured as the URL Standard's
+// domain parser ToASCII with beStrict false.
+#include <unicode/uidna.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <memory>
+#include <limits>
 #include <string>
 #include <string_view>
 
 #include "code_points.h"
 #include "host.h"
-#include "punycode.h"
 
 namespace fw::url::detail {
 namespace {
 
-// NOTE: libidn2's A-label round trip re-checks its own output with the stricter rules of host
-// names (letters, digits, hyphens), which UTS #46 without its STD3 rules does not have; the
-// host parser checks forbidden code points itself afterwards.
-constexpr int kIdnaFlags = IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL | IDN2_NO_ALABEL_ROUNDTRIP;
+// CheckBidi and CheckJoiners true, Transitional_Processing false, UseSTD3ASCIIRules false.
+constexpr std::uint32_t kOptions = UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ |
+                                   UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_NONTRANSITIONAL_TO_UNICODE;
 
-struct Idn2Free {
-  void operator()(char* p) const noexcept { idn2_free(p); }
-};
+// ICU checks hyphens and DNS lengths unconditionally; with CheckHyphens and VerifyDnsLength
+// false these errors are not errors. An empty label is one only under VerifyDnsLength (ICU does
+// not flag the empty last label after a trailing dot at all); a domain that is empty as a whole
+// is refused by the host parser afterwards.
+constexpr std::uint32_t kIgnoredErrors = UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG |
+                                         UIDNA_ERROR_DOMAIN_NAME_TOO_LONG |
+                                         UIDNA_ERROR_LEADING_HYPHEN |
+                                         UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
 
-// The label separators of UTS #46: U+002E, U+3002, U+FF0E and U+FF61 all map to ".".
-std::size_t separator_length(std::string_view s, std::size_t i) {
-  if (s[i] == '.') return 1;
-  if (i + 3 > s.size()) return 0;
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  const auto b1 = static_cast<unsigned char>(s[i + 1]);
-  const auto b2 = static_cast<unsigned char>(s[i + 2]);
-  if (b0 == 0xE3 && b1 == 0x80 && b2 == 0x82) return 3;                 // U+3002
-  if (b0 == 0xEF && b1 == 0xBC && b2 == 0x8E) return 3;                 // U+FF0E
-  if (b0 == 0xEF && b1 == 0xBD && b2 == 0xA1) return 3;                 // U+FF61
-  return 0;
+// NOTE: opened once and never closed. The object is immutable and safe to share between
+// threads, and a thread may still parse a URL while the process exits.
+const UIDNA* uts46() {
+  static const UIDNA* const idna = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    UIDNA* opened = uidna_openUTS46(kOptions, &status);
+    return U_SUCCESS(status) ? opened : nullptr;
+  }();
+  return idna;
 }
 
 bool is_ascii(std::string_view s) {
-  for (char c : s) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return std::ranges::all_of(s, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// True when a label of the ASCII domain starts with "xn--" in any case.
+bool has_ace_label(std::string_view domain) {
+  for (std::size_t start = 0; start < domain.size();) {
+    const std::string_view rest = domain.substr(start);
+    if (rest.size() >= 4 && to_lower(rest[0]) == 'x' && to_lower(rest[1]) == 'n' && rest[2] == '-' &&
+        rest[3] == '-') {
+      return true;
+    }
+    const std::size_t dot = rest.find('.');
+    if (dot == std::string_view::npos) return false;
+    start += dot + 1;
   }
-  return true;
+  return false;
 }
 
-bool starts_with_ace_prefix(std::string_view label) {
-  return label.size() >= 4 && to_lower(label[0]) == 'x' && to_lower(label[1]) == 'n' &&
-         label[2] == '-' && label[3] == '-';
-}
-
-// One label through libidn2: mapping, normalization, validity checks and Punycode.
-bool label_to_ascii(std::string_view label, std::string& out) {
-  // U+0000 is a forbidden domain code point, and libidn2 would read it as the end of the label.
-  if (label.find('\0') != std::string_view::npos) return false;
-  const std::string terminated(label);
-  char* raw = nullptr;
-  const int rc = idn2_lookup_u8(reinterpret_cast<const std::uint8_t*>(terminated.c_str()),
-                                reinterpret_cast<std::uint8_t**>(&raw),
-                                kIdnaFlags);
-  const std::unique_ptr<char, Idn2Free> result(raw);
-  if (rc != IDN2_OK || !result) return false;
-  out.append(result.get());
-  return true;
-}
-
-// An "xn--" label is valid when its Punycode decodes to a label that converts back to it.
-// NOTE: libidn2's own A-label checks refuse labels that its U-label conversion produces (with
-// non-LDH ASCII in them, for one); going through the U-label keeps both directions in step, so
-// every host the parser serializes parses again to itself.
-bool ace_label_is_valid(std::string_view label) {
-  const auto decoded = punycode_decode_to_utf8(label.substr(4));
-  if (!decoded || decoded->empty() || is_ascii(*decoded)) return false;
-  std::string converted;
-  if (!label_to_ascii(*decoded, converted)) return false;
-  if (converted.size() != label.size()) return false;
-  for (std::size_t i = 0; i < label.size(); ++i) {
-    if (converted[i] != to_lower(label[i])) return false;
+// UTS #46 ToASCII of the whole domain, appended to `out`; false on an error that counts.
+bool uts46_to_ascii(std::string_view domain, std::string& out) {
+  const UIDNA* idna = uts46();
+  constexpr auto kMaxLength = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+  if (idna == nullptr || domain.size() > kMaxLength / 2) return false;
+  const std::size_t start = out.size();
+  // A-labels rarely outgrow twice the UTF-8 input; ICU reports the length it needs when they do.
+  auto capacity = static_cast<std::int32_t>(domain.size() * 2 + 16);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    out.resize(start + static_cast<std::size_t>(capacity));
+    UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+    UErrorCode status = U_ZERO_ERROR;
+    const std::int32_t length =
+        uidna_nameToASCII_UTF8(idna, domain.data(), static_cast<std::int32_t>(domain.size()),
+                               out.data() + start, capacity, &info, &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR && attempt == 0) {
+      capacity = length;
+      continue;
+    }
+    if (U_FAILURE(status) || (info.errors & ~kIgnoredErrors) != 0) return false;
+    out.resize(start + static_cast<std::size_t>(length));
+    return true;
   }
-  return true;
+  return false;
 }
 
 }  // namespace
 
-// URL Standard #concept-domain-to-ascii (the non-ASCII branch of step 6)
-bool domain_to_ascii_unicode(std::string_view domain, std::string& out) {
-  // NOTE: libidn2 enforces DNS length limits on whole domains, which the URL parser does not;
-  // going label by label keeps long domains working.
-  std::size_t start = 0;
-  for (std::size_t i = 0;; ) {
-    const std::size_t sep = i < domain.size() ? separator_length(domain, i) : 0;
-    if (i < domain.size() && sep == 0) {
-      ++i;
-      continue;
-    }
-    const std::string_view label = domain.substr(start, i - start);
-    if (is_ascii(label)) {
-      if (starts_with_ace_prefix(label) && !ace_label_is_valid(label)) return false;
-      for (char c : label) out.push_back(to_lower(c));
-    } else if (!label_to_ascii(label, out)) {
-      return false;
-    }
-    if (i >= domain.size()) break;
-    out.push_back('.');
-    i += sep;
-    start = i;
+// URL Standard #concept-domain-to-ascii, steps 4 to 6 with beStrict false.
+bool domain_to_ascii(std::string_view domain, std::string& out) {
+  // OPTIMIZATION: an ASCII domain without an "xn--" label comes out of ToASCII lowercased and
+  // with no error that counts here (no right-to-left or joiner code points, nothing to decode).
+  // NOTE: the current text of the URL Standard keeps every ASCII domain lowercased whatever
+  // ToASCII says of it; the web-platform test vectors still expect an invalid "xn--" label to
+  // fail, and we follow the vectors.
+  if (is_ascii(domain) && !has_ace_label(domain)) {
+    for (char c : domain) out.push_back(to_lower(c));
+    return true;
   }
-  return true;
-}
-
-bool ascii_domain_is_valid(std::string_view lowered) {
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t dot = lowered.find('.', start);
-    const std::string_view label = lowered.substr(start, dot == std::string_view::npos ? dot : dot - start);
-    if (starts_with_ace_prefix(label) && !ace_label_is_valid(label)) return false;
-    if (dot == std::string_view::npos) return true;
-    start = dot + 1;
-  }
+  return uts46_to_ascii(domain, out);
 }
 
 }  // namespace fw::url::detail

@@ -29,15 +29,9 @@ using Ipv6Address = std::array<std::uint16_t, 8>;
 // URL Standard #concept-ipv6-serializer (without the brackets)
 void serialize_ipv6(const Ipv6Address& address, std::string& out);
 
-// URL Standard #concept-domain-to-ascii with beStrict false, for a domain that is not all ASCII
-// (valid UTF-8). Appends the ASCII result; no check for forbidden code points yet.
-[[nodiscard]] bool domain_to_ascii_unicode(std::string_view domain, std::string& out);
-
-// For an ASCII domain, already lowercased: false when one of its "xn--" labels is not valid
-// Punycode of a valid label.
-// NOTE: the current text of the URL Standard keeps ASCII domains whatever ToASCII says of
-// them; the web-platform test vectors still expect invalid "xn--" labels to fail, and we follow
-// the vectors.
-[[nodiscard]] bool ascii_domain_is_valid(std::string_view lowered);
+// The domain parser's ToASCII part with beStrict false (URL Standard #concept-domain-to-ascii)
+// for a domain that is valid UTF-8: appends the ASCII result, not yet checked for emptiness or
+// forbidden domain code points.
+[[nodiscard]] bool domain_to_ascii(std::string_view domain, std::string& out);
 
 }  // namespace fw::url::detail

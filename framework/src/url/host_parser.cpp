@@ -1,5 +1,5 @@
 // The host parser: IPv6 in brackets, opaque hosts of non-special URLs, and domains (lowercased,
-// through IDNA when not ASCII) that may turn out to be IPv4 addresses.
+// through UTS #46) that may turn out to be IPv4 addresses.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -44,15 +44,7 @@ std::string percent_decode(std::string_view input) {
 // Steps 6 to 9 of the host parser for a domain that is valid UTF-8.
 std::optional<HostKind> parse_domain(std::string_view domain, std::string& out) {
   const std::size_t start = out.size();
-  bool ascii = true;
-  for (char c : domain) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  if (ascii) {
-    // With beStrict false an ASCII domain is only lowercased, whatever IDNA would say of it.
-    for (char c : domain) out.push_back(to_lower(c));
-    if (!ascii_domain_is_valid(std::string_view(out).substr(start))) return std::nullopt;
-  } else if (!domain_to_ascii_unicode(domain, out)) {
-    return std::nullopt;
-  }
+  if (!domain_to_ascii(domain, out)) return std::nullopt;
   const std::string_view ascii_domain = std::string_view(out).substr(start);
   if (ascii_domain.empty()) return std::nullopt;
   for (char c : ascii_domain) {

@@ -2,6 +2,7 @@
 // inputs of any bytes.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <optional>
 #include <random>
 #include <string>
@@ -13,6 +14,22 @@ namespace {
 
 using fw::url::EncodeSet;
 using fw::url::Url;
+
+struct HrefCase {
+  std::string_view input;
+  std::optional<std::string_view> href;  // nullopt: must fail
+};
+
+void expect_hrefs(std::initializer_list<HrefCase> cases) {
+  for (const HrefCase& c : cases) {
+    const auto url = Url::parse(c.input);
+    if (c.href) {
+      EXPECT_EQ(url ? url->href() : "<failure>", *c.href) << c.input;
+    } else {
+      EXPECT_FALSE(url.has_value()) << c.input << " gave " << url->href();
+    }
+  }
+}
 
 Url parsed(std::string_view input, std::string_view base = {}) {
   auto url = base.empty() ? Url::parse(input) : Url::parse(input, base);
@@ -194,36 +211,47 @@ TEST(UrlParse, InvalidUtf8InTheInputIsReadAsReplacementCharacters) {
 
 // Inputs outside the test vectors where a fault once showed or older parsers differ.
 TEST(UrlParse, HostsAndPathsBeyondTheVectors) {
-  struct Case {
-    std::string_view input;
-    std::optional<std::string_view> href;  // nullopt: must fail
-  };
-  for (const Case& c : {
-           // A NUL in a non-ASCII host must fail, not cut the label short.
-           Case{"http://\xC3\xA9%00x/", std::nullopt},
-           Case{"https:%0008255\xC3\xA9./", std::nullopt},
-           // Non-ASCII labels may hold ASCII that host names would not.
-           Case{"http://\xC3\xA9~/", "http://xn--~-9fa/"},
-           Case{"http://a~\xC3\xA9.example/", "http://xn--a~-cja.example/"},
-           // An "xn--" label must be the encoding of a valid label.
-           Case{"http://xn--ida.example/", "http://xn--ida.example/"},
-           Case{"http://XN--IDA/", "http://xn--ida/"},
-           Case{"http://xn--ida-/", std::nullopt},
-           Case{"http://xn--/", std::nullopt},
-           // ".." at the end of a non-special path leaves an empty segment.
-           Case{"sc:/a/..", "sc:/"},
-           Case{"sc://h/a/%2e%2E", "sc://h/"},
-           // A space that ends an opaque path before '?' or '#' is kept visible.
-           Case{"sc:a ?q", "sc:a%20?q"},
-           Case{"sc:a b#f", "sc:a b#f"},
-       }) {
-    const auto url = Url::parse(c.input);
-    if (c.href) {
-      EXPECT_EQ(url ? url->href() : "<failure>", *c.href) << c.input;
-    } else {
-      EXPECT_FALSE(url.has_value()) << c.input << " gave " << url->href();
-    }
-  }
+  expect_hrefs({
+      // A NUL in a non-ASCII host must fail, not cut the label short.
+      HrefCase{"http://\xC3\xA9%00x/", std::nullopt},
+      HrefCase{"https:%0008255\xC3\xA9./", std::nullopt},
+      // Non-ASCII labels may hold ASCII that host names would not.
+      HrefCase{"http://\xC3\xA9~/", "http://xn--~-9fa/"},
+      HrefCase{"http://a~\xC3\xA9.example/", "http://xn--a~-cja.example/"},
+      // An "xn--" label must be the encoding of a valid label.
+      HrefCase{"http://xn--ida.example/", "http://xn--ida.example/"},
+      HrefCase{"http://XN--IDA/", "http://xn--ida/"},
+      HrefCase{"http://xn--ida-/", std::nullopt},
+      HrefCase{"http://xn--/", std::nullopt},
+      // ".." at the end of a non-special path leaves an empty segment.
+      HrefCase{"sc:/a/..", "sc:/"},
+      HrefCase{"sc://h/a/%2e%2E", "sc://h/"},
+      // A space that ends an opaque path before '?' or '#' is kept visible.
+      HrefCase{"sc:a ?q", "sc:a%20?q"},
+      HrefCase{"sc:a b#f", "sc:a b#f"},
+  });
+}
+
+// Domains go through UTS #46 as the URL Standard configures it, and the input is decoded before
+// tabs and newlines are dropped.
+TEST(UrlParse, DomainsByUts46AndInputDecodedFirst) {
+  const std::string long_label_input = "http://" + std::string(62, 'a') + "\xC3\xA9/";
+  const std::string long_label_href = "http://xn--" + std::string(62, 'a') + "-1pf/";
+  expect_hrefs({
+      HrefCase{"https://%e2%98%83", "https://xn--n3h/"},
+      HrefCase{"http://\xC2\xBD/", "http://xn--12-c6t/"},
+      HrefCase{"ws://-\xE2\x80\x8B/", "ws://-/"},
+      // An A-label beyond 63 octets: DNS lengths are not checked.
+      HrefCase{long_label_input, long_label_href},
+      // A label that spells "xn--" only after mapping is validated as one.
+      HrefCase{"http://\xC2\xADxn--1ug/", std::nullopt},
+      HrefCase{"http://\xC2\xADxn--ab-j1t/", std::nullopt},
+      HrefCase{"http://x\xC2\xADn--n3h/", "http://xn--n3h/"},
+      HrefCase{"http://\xEF\xBD\x98\xEF\xBD\x8E--n3h/", "http://xn--n3h/"},
+      // A tab must not join the halves of a broken UTF-8 sequence.
+      HrefCase{"a:\xC3\t\xA9", "a:%EF%BF%BD%EF%BF%BD"},
+      HrefCase{"http://a\xE3\x80\t\x82" "b/", std::nullopt},
+  });
 }
 
 TEST(UrlParse, FailsWithoutAnExceptionOnBadInput) {

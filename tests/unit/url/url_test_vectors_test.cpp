@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,15 +13,6 @@ void PrintTo(const UrlCase& c, std::ostream* os) { *os << describe(c); }
 }  // namespace url_check
 
 namespace {
-
-// Cases the parser is known not to pass, with the reason.
-const std::map<std::string, std::string>& known_failures() {
-  static const std::map<std::string, std::string> list = {
-      {"ftp://%e2%98%83",
-       "libidn2 applies the IDNA2008 code point rules and refuses U+2603, which UTS #46 maps"},
-  };
-  return list;
-}
 
 constexpr const char* kVectorFile = ORVIK_SOURCE_DIR "/tests/data/urltestdata-part.json";
 
@@ -36,11 +26,6 @@ class UrlTestVector : public testing::TestWithParam<url_check::UrlCase> {};
 TEST_P(UrlTestVector, ParsesAsExpected) {
   const url_check::UrlCase& c = GetParam();
   const auto diffs = url_check::check_case(c);
-  const auto known = known_failures().find(c.input);
-  if (known != known_failures().end()) {
-    EXPECT_FALSE(diffs.empty()) << url_check::describe(c) << " passes now; take it off the list";
-    GTEST_SKIP() << "known failure: " << known->second;
-  }
   std::string report;
   for (const auto& d : diffs) report += "\n  " + d;
   EXPECT_TRUE(diffs.empty()) << url_check::describe(c) << report;
