@@ -54,13 +54,17 @@ def test_commands_are_answered_and_routed(server, programs):
 
 def test_forged_and_malformed_requests_are_refused(server, programs):
     app, seen = run_suite(server, programs, "calls")
+    no_key = {"err": "invalid request: missing or malformed `key`"}
     assert envelope(seen["forged-key"]) == {"err": "invalid invoke key"}
-    assert envelope(seen["no-key"]) == {"err": "invalid request: missing or malformed `key`"}
-    assert envelope(seen["not-json"]) == {"err": "invalid request: not JSON"}
-    assert envelope(seen["not-object"]) == {"err": "invalid request: expected an object"}
-    assert envelope(seen["args-not-object"]) == {"err": "invalid request: `args` must be an object"}
+    # Without the key in front, nothing of the text is looked at: not even a key inside it.
+    for name in ("no-key", "key-in-body", "not-json", "not-object", "huge-no-key"):
+        assert envelope(seen[name]) == no_key, name
+    assert envelope(seen["huge-wrong-key"]) == {"err": "invalid invoke key"}
+    assert seen["args-not-object"]["error"] == "invalid request: `args` must be an object"
     assert envelope(seen["not-string"]) == {"err": "invalid request: expected a string"}
     assert envelope(seen["huge"]) == {"err": "invalid request: too large"}
+    assert seen["big-keyed"]["value"] == {"same": True, "small": True, "order": ["big", "small"]}
+    assert seen["big-too-large"]["error"] == "invalid request: too large"
     assert seen["too-deep"] == {"name": "too-deep", "ok": False, "error": "invalid request: nested too deeply"}
     # The shell goes on answering, the key cannot be read, the global cannot be replaced.
     assert seen["echo-after"]["value"] == {"still": "alive"}
@@ -207,3 +211,11 @@ def test_asset_scheme_serves_the_embedded_page(server, programs, path):
     # The app's own pages are a local origin of the access check.
     assert page["api"] == "object"
     assert page["echo"] == {"ok": True, "value": {"from": "embedded"}}
+
+
+@pytest.mark.parametrize("address", ["app://other/", "app://LOCALHOST/a",
+                                     "app://localhost/index.html%00.txt", "app://localhost/a%2F..%2F"])
+def test_every_address_of_the_asset_scheme_gets_the_embedded_page(server, programs, address):
+    start(programs, "--window", "main", address)
+    page = server.wait_report(lambda r: r.get("kind") == "embedded", timeout=30)
+    assert page["marker"] == "embedded page of the test application"

@@ -37,17 +37,9 @@ void finish_error(WebKitURISchemeRequest* request, const std::string& message) {
 std::string request_path(WebKitURISchemeRequest* request) {
   const char* raw = webkit_uri_scheme_request_get_path(request);
   if (raw == nullptr) return {};
+  // A path that does not decode (an escaped NUL) is looked up as it came.
   glib::GCharPtr decoded(g_uri_unescape_string(raw, nullptr));
   return decoded ? std::string(decoded.get()) : std::string(raw);
-}
-
-bool is_own_host(WebKitURISchemeRequest* request) {
-  const char* uri = webkit_uri_scheme_request_get_uri(request);
-  if (uri == nullptr) return false;
-  glib::GUnique<GUri> parsed(g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr));
-  if (!parsed) return false;
-  const char* host = g_uri_get_host(parsed.get());
-  return host != nullptr && std::string_view(host) == kAssetHost;
 }
 
 void on_asset_request(WebKitURISchemeRequest* request, gpointer) {
@@ -56,7 +48,8 @@ void on_asset_request(WebKitURISchemeRequest* request, gpointer) {
     auto* app = view != nullptr ? static_cast<AppCore*>(g_object_get_data(G_OBJECT(view), kAppKey))
                                 : nullptr;
     if (app == nullptr) return finish_error(request, "no app for this request");
-    if (!is_own_host(request)) return finish_error(request, "unknown asset host");
+    // Looked up by the path alone, whatever the host: the table is the app's, and the lookup
+    // ends at its index, so every address of the scheme gets a page.
     auto asset = load_asset(app->context.assets, request_path(request));
     if (!asset) return finish_error(request, asset.error());
     const gint64 size = static_cast<gint64>(asset->bytes.size());

@@ -2,7 +2,8 @@
 //
 //   testapp [--window LABEL ADDRESS]... [--init-script JS]... [--no-drag-drop] [--bare-echo]
 //
-// ADDRESS is an https address, or "app:PATH" for an embedded page. Without --window it opens
+// ADDRESS is an address (https, or a whole "app://HOST/PATH"), or "app:PATH" for the embedded
+// page at PATH. Without --window it opens
 // one window `main` on https://127.0.0.1/framework/page.html. --init-script adds a script to
 // every window; --no-drag-drop switches the framework's drag-and-drop handling off;
 // --bare-echo adds a plain WebKit script message handler "bareecho" that answers its message
@@ -60,7 +61,7 @@ std::expected<Options, std::string> parse_options(int argc, char** argv) {
 }
 
 std::expected<fw::WindowAddress, std::string> address_of(const std::string& text) {
-  if (text.starts_with("app:")) return fw::EmbeddedPage{text.substr(4)};
+  if (text.starts_with("app:") && !text.starts_with("app://")) return fw::EmbeddedPage{text.substr(4)};
   auto parsed = fw::url::Url::parse(text);
   if (!parsed) return std::unexpected("not an address: " + text);
   return *parsed;

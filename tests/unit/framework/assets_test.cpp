@@ -56,6 +56,20 @@ TEST(AssetLookup, NothingWithoutAnIndex) {
   EXPECT_EQ(assets.paths(), std::vector<std::string>{"/a.txt"});
 }
 
+TEST(LoadAsset, AnIndexAloneAnswersEveryPathAsAPage) {
+  using namespace std::string_literals;
+  Assets assets;
+  assets.add("/index.html", "stub");
+  // Raw and decoded forms of an escaped NUL among them: the type is the page's, not ".txt".
+  for (const std::string& path : {""s, "/"s, "/a"s, "other/"s, "/index.html%00.txt"s,
+                                  "/index.html\0.txt"s, "/a/../../etc/passwd"s}) {
+    const auto page = detail::load_asset(assets, path);
+    ASSERT_TRUE(page.has_value()) << path;
+    EXPECT_EQ(page->bytes, "stub") << path;
+    EXPECT_EQ(page->mime_type, "text/html") << path;
+  }
+}
+
 TEST(Brotli, DecompressesAndRefusesDamage) {
   EXPECT_EQ(detail::brotli_decompress(kHelloBrotli).value(), "hello brotli hello brotli hello brotli");
   EXPECT_FALSE(detail::brotli_decompress(kHelloBrotli.substr(0, 10)).has_value());
