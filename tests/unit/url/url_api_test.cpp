@@ -237,12 +237,22 @@ TEST(UrlParse, HostsAndPathsBeyondTheVectors) {
 TEST(UrlParse, DomainsByUts46AndInputDecodedFirst) {
   const std::string long_label_input = "http://" + std::string(62, 'a') + "\xC3\xA9/";
   const std::string long_label_href = "http://xn--" + std::string(62, 'a') + "-1pf/";
+  // Short labels that grow more than twice over as A-labels.
+  std::string many_labels_input = "http://";
+  std::string many_labels_href = "http://";
+  for (int i = 0; i < 20; ++i) {
+    many_labels_input += "\xC3\xA9.";
+    many_labels_href += "xn--9ca.";
+  }
+  many_labels_input += "/";
+  many_labels_href += "/";
   expect_hrefs({
       HrefCase{"https://%e2%98%83", "https://xn--n3h/"},
       HrefCase{"http://\xC2\xBD/", "http://xn--12-c6t/"},
       HrefCase{"ws://-\xE2\x80\x8B/", "ws://-/"},
       // An A-label beyond 63 octets: DNS lengths are not checked.
       HrefCase{long_label_input, long_label_href},
+      HrefCase{many_labels_input, many_labels_href},
       // A label that spells "xn--" only after mapping is validated as one.
       HrefCase{"http://\xC2\xADxn--1ug/", std::nullopt},
       HrefCase{"http://\xC2\xADxn--ab-j1t/", std::nullopt},
