@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "detail/own_directory.h"
+#include "detail/takeover_guard.h"
 
 namespace orvik::signin {
 namespace {
@@ -19,6 +20,9 @@ using namespace std::chrono_literals;
 
 constexpr auto STALE_AFTER = 20s;
 constexpr auto RETRY_PAUSE = 40ms;
+// A guard holder is inside for a few system calls; past this, a release deletes its file
+// without the guard rather than leave every shell waiting for the file to go stale.
+constexpr auto RELEASE_PATIENCE = 1s;
 
 std::unexpected<LockError> file_system_error(std::string description) {
   return std::unexpected(LockError{LockError::Kind::file_system, std::move(description)});
@@ -42,20 +46,29 @@ bool remove_stale(int dir_fd) noexcept {
   return ::unlinkat(dir_fd, DEVICE_LOCK_FILE.data(), 0) == 0 || errno == ENOENT;
 }
 
-// The new lock file, open; or, when it was not created, whether it already existed.
-enum class CreateFailure : std::uint8_t { exists, failed };
-
-std::expected<fw::glib::UniqueFd, CreateFailure> create_lock_file(int dir_fd) noexcept {
+// The new lock file, open; or the errno of the failed creation (EEXIST: the lock is taken).
+std::expected<fw::glib::UniqueFd, int> create_lock_file(int dir_fd) noexcept {
   int fd = -1;
   do {
     fd = ::openat(dir_fd, DEVICE_LOCK_FILE.data(),
                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return std::unexpected(errno == EEXIST ? CreateFailure::exists : CreateFailure::failed);
+  if (fd < 0) return std::unexpected(errno);
   fw::glib::UniqueFd file(fd);
   // Nobody reads the holder's id; it is there for people looking at a stuck lock.
   (void)detail::write_all(file.get(), std::to_string(::getpid()) + "\n");
   return file;
+}
+
+// Replaces a lock file that looked stale. Processes that saw the same old file queue on the
+// guard, and each one judges the file again once inside: only the first finds it stale, the
+// others find its fresh successor. EEXIST when the lock stays taken, also when the guard is
+// busy (someone is taking it over right now) or cannot be had at all, so that the caller
+// waits as for any held lock and an undeletable file cannot make it spin.
+std::expected<fw::glib::UniqueFd, int> take_over_stale(int dir_fd) noexcept {
+  const auto guard = detail::take_takeover_guard(dir_fd, std::chrono::nanoseconds::zero());
+  if (!guard || !is_stale(dir_fd) || !remove_stale(dir_fd)) return std::unexpected(EEXIST);
+  return create_lock_file(dir_fd);
 }
 
 // True while the name in the directory still leads to the file we created.
@@ -104,11 +117,13 @@ std::expected<DeviceLock, LockError> acquire_device_lock(const std::filesystem::
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
     auto file = create_lock_file(dir_fd->get());
+    if (!file && file.error() == EEXIST && is_stale(dir_fd->get())) {
+      file = take_over_stale(dir_fd->get());
+    }
     if (file) return DeviceLock(dir / DEVICE_LOCK_FILE, std::move(*dir_fd), std::move(*file));
-    if (file.error() == CreateFailure::failed) return file_system_error(detail::errno_text());
-    // NOTE: a stale file that cannot be deleted falls through to the wait below, so that
-    // such a file can never make this loop spin.
-    if (is_stale(dir_fd->get()) && remove_stale(dir_fd->get())) continue;
+    if (file.error() != EEXIST) {
+      return file_system_error(std::system_category().message(file.error()));
+    }
     if (std::chrono::steady_clock::now() - start >= wait) {
       return std::unexpected(LockError{LockError::Kind::timeout, {}});
     }
@@ -118,8 +133,12 @@ std::expected<DeviceLock, LockError> acquire_device_lock(const std::filesystem::
 
 void release_device_lock(DeviceLock& lock) noexcept {
   if (!lock.held_) return;
-  if (still_names_our_file(lock.dir_.get(), lock.file_.get())) {
-    (void)::unlinkat(lock.dir_.get(), DEVICE_LOCK_FILE.data(), 0);
+  {
+    // Held across the check and the deletion, so that no takeover can slip in between.
+    const auto guard = detail::take_takeover_guard(lock.dir_.get(), RELEASE_PATIENCE);
+    if (still_names_our_file(lock.dir_.get(), lock.file_.get())) {
+      (void)::unlinkat(lock.dir_.get(), DEVICE_LOCK_FILE.data(), 0);
+    }
   }
   lock.held_ = false;
   lock.file_.reset();

@@ -50,7 +50,7 @@ class DeviceLock {
 
 // Creates `dir` when missing, restricts it to its owner, and takes the lock, retrying every
 // 40 ms until `wait` has passed. A lock file last modified more than 20 s ago was left by a
-// process that died and is removed at once.
+// process that died and is replaced at once, by one process alone however many find it.
 [[nodiscard]] std::expected<DeviceLock, LockError> acquire_device_lock(
     const std::filesystem::path& dir, std::chrono::nanoseconds wait);
 
