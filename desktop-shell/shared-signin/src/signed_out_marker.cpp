@@ -18,20 +18,29 @@ namespace {
 // O_NONBLOCK keeps a FIFO planted under the marker's name from stalling the caller.
 constexpr int MARKER_OPEN_FLAGS = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
 
-std::optional<std::string> read_regular_file(int dir_fd, std::string_view name) {
+// A stamp with white space around it fits many times over; what is longer is no marker, and
+// reading it whole would stall every check.
+constexpr std::size_t MARKER_LIMIT = 4096;
+
+// The whole content of a regular file of at most MARKER_LIMIT bytes.
+std::optional<std::string> read_small_regular_file(int dir_fd, std::string_view name) {
   const fw::glib::UniqueFd file(::openat(dir_fd, name.data(), O_RDONLY | MARKER_OPEN_FLAGS));
   if (!file) return std::nullopt;
   struct stat status{};
   if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-  std::string content;
-  char buffer[512];
-  for (;;) {
-    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+  // One byte past the limit tells a file that fills it from one that runs on.
+  std::string content(MARKER_LIMIT + 1, '\0');
+  std::size_t size = 0;
+  while (size < content.size()) {
+    const ssize_t got = ::read(file.get(), content.data() + size, content.size() - size);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return std::nullopt;
-    if (got == 0) return content;
-    content.append(buffer, static_cast<std::size_t>(got));
+    if (got == 0) break;
+    size += static_cast<std::size_t>(got);
   }
+  if (size > MARKER_LIMIT) return std::nullopt;
+  content.resize(size);
+  return content;
 }
 
 }  // namespace
@@ -58,7 +67,7 @@ std::optional<std::int64_t> parse_signed_out_at(std::string_view text) noexcept 
 std::int64_t read_signed_out_at(const std::filesystem::path& dir) {
   const auto dir_fd = detail::open_own_directory(dir);
   if (!dir_fd) return 0;
-  const auto content = read_regular_file(dir_fd->get(), SIGNED_OUT_AT_FILE);
+  const auto content = read_small_regular_file(dir_fd->get(), SIGNED_OUT_AT_FILE);
   if (!content) return 0;
   return parse_signed_out_at(*content).value_or(0);
 }

@@ -11,7 +11,8 @@ namespace orvik::signin {
 
 inline constexpr std::string_view SIGNED_OUT_AT_FILE = "signed-out-at";
 
-// The marker of `dir`, or 0 when it is missing, unreadable or not a number. Takes no lock.
+// The marker of `dir`, or 0 when it is missing, unreadable, longer than 4 KiB or not a
+// number. Takes no lock.
 [[nodiscard]] std::int64_t read_signed_out_at(const std::filesystem::path& dir);
 
 // An optional sign and decimal digits, with Unicode white space around them; nothing else.

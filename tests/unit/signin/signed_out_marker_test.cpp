@@ -57,7 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
                     MarkerCase{"two_signs", "+-5", 0}, MarkerCase{"trailing_letter", "12a", 0},
                     MarkerCase{"inner_space", "4 2", 0},
                     MarkerCase{"beyond_range", "9223372036854775808", 0},
-                    MarkerCase{"not_utf8", "\xFF" "42", 0}),
+                    MarkerCase{"not_utf8", "\xFF" "42", 0},
+                    // A marker is a number: a file past 4 KiB is something else, whatever it
+                    // holds, and is not read whole.
+                    MarkerCase{"four_kib", std::string(4094, ' ') + "42", 42},
+                    MarkerCase{"past_four_kib", std::string(4095, ' ') + "42", 0},
+                    MarkerCase{"number_then_four_kib_of_space", "42" + std::string(4095, ' '), 0}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(MarkerTest, AMissingMarkerOrDirectoryReadsZero) {
