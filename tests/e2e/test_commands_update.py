@@ -171,3 +171,15 @@ def test_refused_installs_launch_nothing_and_the_shell_stays(server, programs):
     assert shell.running()
     assert not marker().exists()
     assert calls("xdg-open") == []
+
+
+def test_a_group_writable_update_folder_is_made_private_and_used(server, programs):
+    folder = update_folder()
+    folder.mkdir(exist_ok=True)
+    folder.chmod(0o775)
+    server.set_page(PANEL_PATH, plan_page("umask", [
+        ("begin", "orvik_update_begin", {"filename": "lumeno.deb"}),
+    ]))
+    programs.start([shell_path()], env=SHELL_ENV)
+    assert value(outcomes(server, "umask")["begin"]) == str(folder / "lumeno.deb")
+    assert folder.stat().st_mode & 0o777 == 0o700

@@ -29,9 +29,8 @@ std::expected<void, std::string> create_parents(const std::filesystem::path& fol
   return {};
 }
 
-bool is_safe_folder(const struct stat& info) noexcept {
-  return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
-         (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+bool is_own_folder(const struct stat& info) noexcept {
+  return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
 }
 
 }  // namespace
@@ -50,7 +49,10 @@ std::expected<fw::glib::UniqueFd, std::string> open_update_folder(const std::str
   if (!fd) return errno == ENOTDIR || errno == ELOOP ? unsafe_folder() : os_failure();
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) return os_failure();
-  if (!is_safe_folder(info)) return unsafe_folder();
+  if (!is_own_folder(info)) return unsafe_folder();
+  // Ours but open to others: closed again rather than refused for good. Whatever someone else
+  // put in it meanwhile is never launched: install runs a private copy made after this.
+  if ((info.st_mode & 07777) != 0700 && ::fchmod(fd.get(), 0700) != 0) return os_failure();
   return fd;
 }
 
@@ -66,8 +68,13 @@ std::expected<void, std::string> append_to_installer(const std::string& path,
                                                      const unsigned char* bytes, std::size_t size) {
   fw::glib::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
   if (!fd) return os_failure();
+  return write_installer_bytes(fd.get(), bytes, size);
+}
+
+std::expected<void, std::string> write_installer_bytes(int fd, const unsigned char* bytes,
+                                                       std::size_t size) {
   while (size > 0) {
-    const ssize_t written = ::write(fd.get(), bytes, size);
+    const ssize_t written = ::write(fd, bytes, size);
     if (written < 0) {
       if (errno == EINTR) continue;
       return os_failure();

@@ -89,10 +89,23 @@ TEST_F(UpdateFlow, RefusedNamesTouchNothing) {
 }
 
 TEST_F(UpdateFlow, AnUnsafeExistingFolderIsRefused) {
-  ASSERT_EQ(::mkdir(folder().c_str(), 0700), 0);
-  ASSERT_EQ(::chmod(folder().c_str(), 0777), 0);
+  const std::string elsewhere = temp_.file("elsewhere");
+  ASSERT_EQ(::mkdir(elsewhere.c_str(), 0700), 0);
+  std::filesystem::create_directory_symlink(elsewhere, folder());
   EXPECT_EQ(orvik_update_begin(slot_, "a.deb", 0).error(), "unsafe update folder");
   EXPECT_FALSE((*slot_.lock())->path);
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+}
+
+TEST_F(UpdateFlow, AGroupWritableFolderOfOurOwnIsTightenedAndUsed) {
+  ASSERT_EQ(::mkdir(folder().c_str(), 0700), 0);
+  ASSERT_EQ(::chmod(folder().c_str(), 0775), 0);
+  const auto path = orvik_update_begin(slot_, "a.deb", 0);
+  ASSERT_TRUE(path) << path.error();
+  EXPECT_EQ(*path, folder() + "/a.deb");
+  struct stat info {};
+  ASSERT_EQ(::stat(folder().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
 TEST_F(UpdateFlow, ChunksAppendAndReportProgress) {

@@ -47,19 +47,29 @@ TEST(UpdateFolder, RefusesWhatAnotherUserCouldHavePlanted) {
 
   const auto symlinked = temp.path() / "link";
   std::filesystem::create_directory_symlink(elsewhere, symlinked);
-  const auto world_writable = temp.path() / "open";
-  ::mkdir(world_writable.c_str(), 0700);
-  ::chmod(world_writable.c_str(), 0777);
-  const auto group_writable = temp.path() / "group";
-  ::mkdir(group_writable.c_str(), 0700);
-  ::chmod(group_writable.c_str(), 0770);
   const auto plain_file = temp.path() / "file";
   write_file(plain_file.string(), "x");
 
-  for (const auto& folder : {symlinked, world_writable, group_writable, plain_file}) {
+  for (const auto& folder : {symlinked, plain_file}) {
     const auto opened = open_update_folder(folder.string());
     ASSERT_FALSE(opened) << folder;
     EXPECT_EQ(opened.error(), "unsafe update folder") << folder;
+  }
+  // Refused without being changed: the link's target keeps its mode.
+  EXPECT_EQ(mode_of(elsewhere), 0700u);
+}
+
+TEST(UpdateFolder, AnOwnFolderLeftOpenToOthersIsMadePrivateAndUsed) {
+  for (const mode_t mode : {0775u, 0770u, 0777u, 0755u, 0500u}) {
+    TempFolder temp;
+    const auto folder = temp.path() / "orvik-update";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    write_file((folder / "old.deb").string(), "kept");
+    ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
+    const auto opened = open_update_folder(folder.string());
+    ASSERT_TRUE(opened) << std::oct << mode << ": " << opened.error();
+    EXPECT_EQ(mode_of(folder), 0700u) << std::oct << mode;
+    EXPECT_EQ(read_file((folder / "old.deb").string()), "kept");
   }
 }
 
