@@ -2,15 +2,56 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "framework/glib/gerror_out.h"
 #include "framework/glib/gref.h"
+#include "framework/glib/gunique.h"
 
 namespace fw::commands {
 namespace {
 
 using glib::GRef;
+
+constexpr const char* kUndecodable = "the image could not be decoded";
+// Beyond this many pixels an image is refused before its pixels are decoded.
+constexpr std::uint64_t kMaxPixels = 32'000'000;
+// Bytes written to the loader at a time until it has reported the size.
+constexpr std::size_t kHeaderChunk = 4096;
+
+// The size the loader reads from the image's header.
+struct HeaderSize {
+  std::uint64_t width = 0;
+  std::uint64_t height = 0;
+  bool known = false;
+  [[nodiscard]] bool too_large() const { return known && width * height > kMaxPixels; }
+  [[nodiscard]] std::string refusal() const {
+    return "the image is " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels, more than the " + std::to_string(kMaxPixels) + " allowed";
+  }
+};
+
+void on_size_prepared(GdkPixbufLoader*, int width, int height, gpointer data) {
+  auto* size = static_cast<HeaderSize*>(data);
+  size->width = static_cast<std::uint64_t>(std::max(width, 0));
+  size->height = static_cast<std::uint64_t>(std::max(height, 0));
+  size->known = true;
+}
+
+// Writes `bytes` in small pieces until the size is known, and stops there when it is too
+// large; the rest goes in one piece. Answers the loader's error text, empty when it took all.
+std::string feed(GdkPixbufLoader* loader, std::string_view bytes, const HeaderSize& size,
+                 glib::GErrorOut& error) {
+  while (!bytes.empty()) {
+    const std::size_t piece = size.known ? bytes.size() : std::min(bytes.size(), kHeaderChunk);
+    if (!gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), piece, error))
+      return error.message(kUndecodable);
+    if (size.too_large()) return size.refusal();
+    bytes.remove_prefix(piece);
+  }
+  return {};
+}
 
 std::expected<RgbaImage, std::string> from_pixbuf(GdkPixbuf* decoded) {
   if (gdk_pixbuf_get_colorspace(decoded) != GDK_COLORSPACE_RGB ||
@@ -55,25 +96,31 @@ std::expected<RgbaImage, std::string> image_from_rgba(std::vector<std::uint8_t> 
 }
 
 std::expected<RgbaImage, std::string> decode_image(std::string_view bytes) {
+  // The loader answers empty data with a critical warning of its own, not an error.
+  if (bytes.empty()) return std::unexpected(std::string("the image data is empty"));
+  HeaderSize size;
   auto loader = GRef<GdkPixbufLoader>::adopt(gdk_pixbuf_loader_new());
+  g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(on_size_prepared), &size);
   glib::GErrorOut error;
-  const bool written = gdk_pixbuf_loader_write(
-      loader.get(), reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), error);
-  std::string failure = written ? std::string() : error.message("the image could not be decoded");
+  std::string failure = feed(loader.get(), bytes, size, error);
   // A loader must be closed even after a failed write; its own error then adds nothing.
-  const bool closed = gdk_pixbuf_loader_close(loader.get(), error);
-  if (failure.empty() && !closed) failure = error.message("the image could not be decoded");
+  const bool closed = gdk_pixbuf_loader_close(loader.get(), failure.empty() ? error.out() : nullptr);
+  if (size.too_large()) return std::unexpected(size.refusal());
+  if (failure.empty() && !closed) failure = error.message(kUndecodable);
   if (!failure.empty()) return std::unexpected(failure);
   GdkPixbuf* decoded = gdk_pixbuf_loader_get_pixbuf(loader.get());
-  if (decoded == nullptr) return std::unexpected("the image could not be decoded");
+  if (decoded == nullptr) return std::unexpected(std::string(kUndecodable));
   return from_pixbuf(decoded);
 }
 
 std::expected<RgbaImage, std::string> load_image_file(const std::string& path) {
   glib::GErrorOut error;
-  auto decoded = GRef<GdkPixbuf>::adopt(gdk_pixbuf_new_from_file(path.c_str(), error));
-  if (!decoded) return std::unexpected(error.message("the image could not be read"));
-  return from_pixbuf(decoded.get());
+  gchar* contents = nullptr;
+  gsize length = 0;
+  if (!g_file_get_contents(path.c_str(), &contents, &length, error))
+    return std::unexpected(error.message("the image could not be read"));
+  const glib::GCharPtr owned(contents);
+  return decode_image(std::string_view(contents, length));
 }
 
 }  // namespace fw::commands

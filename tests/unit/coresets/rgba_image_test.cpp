@@ -69,8 +69,52 @@ TEST(DecodeImage, AddsOpaqueAlphaToRgbImages) {
   EXPECT_EQ(image->rgba, (std::vector<std::uint8_t>{1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255}));
 }
 
+// A PNG whose header claims `width` x `height`: a real 1 x 1 image with its IHDR size
+// rewritten (and its checksum made anew): the loader learns the size from it, and the pixel
+// data that follows is far too short for it.
+std::string png_claiming(std::uint32_t width, std::uint32_t height) {
+  std::string png = png_of({1, 2, 3}, 1, 1, false);
+  auto put32 = [&png](std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) png[at + i] = static_cast<char>((value >> (24 - 8 * i)) & 0xff);
+  };
+  // Signature (8), IHDR length (4), "IHDR" (4), then width and height; the CRC covers the
+  // type and the 13 data bytes.
+  put32(16, width);
+  put32(20, height);
+  std::uint32_t crc = 0xffffffffu;
+  for (std::size_t i = 12; i < 12 + 4 + 13; ++i) {
+    crc ^= static_cast<std::uint8_t>(png[i]);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  put32(29, crc ^ 0xffffffffu);
+  return png;
+}
+
+TEST(DecodeImage, RefusesEmptyBytesBeforeTheLoader) {
+  auto image = fc::decode_image("");
+  ASSERT_FALSE(image);
+  EXPECT_EQ(image.error(), "the image data is empty");
+}
+
+TEST(DecodeImage, RefusesMoreThan32MegapixelsFromTheHeaderAlone) {
+  struct Case {
+    std::uint32_t width;
+    std::uint32_t height;
+    bool too_large;
+  };
+  for (const Case& c : {Case{6000, 6000, true}, Case{100000, 100000, true}, Case{8000, 4001, true},
+                        Case{8000, 4000, false}, Case{4000, 8000, false},
+                        Case{2, 2, false}}) {
+    // Below the bound the loader goes on and decodes what pixel data there is, or fails.
+    auto image = fc::decode_image(png_claiming(c.width, c.height));
+    const std::string refusal = "the image is " + std::to_string(c.width) + " x " +
+                                std::to_string(c.height) + " pixels, more than the 32000000 allowed";
+    EXPECT_EQ(!image && image.error() == refusal, c.too_large) << c.width << " x " << c.height;
+  }
+}
+
 TEST(DecodeImage, ReportsBytesThatAreNoImage) {
-  for (const std::string& bytes : {std::string(), std::string("not an image at all"),
+  for (const std::string& bytes : {std::string("not an image at all"),
                                    png_of({1, 2, 3}, 1, 1, false).substr(0, 20)}) {
     auto image = fc::decode_image(bytes);
     ASSERT_FALSE(image);
