@@ -21,10 +21,11 @@ def outcomes(server_client, tmp_path_factory):
                  "LANGUAGE": None, "HOME": str(home), "XDG_CONFIG_HOME": str(root / "conf")})
         done = server_client.wait_report(
             lambda r: isinstance(r, dict) and r.get("kind") == "done", timeout=30)
+        output = programs.started[0].output()
     finally:
         programs.stop_all()
         server_client.reset()
-    return {"home": str(home), "conf": str(root / "conf"),
+    return {"home": str(home), "conf": str(root / "conf"), "output": output,
             **{o["name"]: o for o in done["outcomes"]}}
 
 
@@ -117,6 +118,11 @@ def test_webview_and_image_sets(outcomes):
     assert value(outcomes, "image.from_bytes") == {"size": {"width": 3, "height": 2},
                                                    "first": [0, 0, 255, 255]}
     assert error(outcomes, "image.from_bytes.garbage")
+    assert error(outcomes, "image.from_bytes.empty") == "the image data is empty"
+    assert error(outcomes, "image.from_bytes.huge") == \
+        "the image is 6000 x 6000 pixels, more than the 32000000 allowed"
+    # Empty bytes never reach the loader, which would complain on standard error.
+    assert "CRITICAL" not in outcomes["output"]
     assert "/nonexistent/icon.png" in error(outcomes, "image.from_path.missing")
     assert error(outcomes, "resources.close.unknown") == "resource id 999 is invalid"
 
@@ -136,3 +142,28 @@ def test_unknown_commands_and_unregistered_sets(outcomes):
 def test_mocks_stand_in_for_the_native_side_until_cleared(outcomes):
     assert value(outcomes, "mocks") == {"mocked": {"cmd": "plugin:app|name", "args": {}},
                                         "after": "Orvik-lumeno"}
+
+
+SHELL_ENV = {"ORVIK_SHARED_SIGNIN": "0", "LANG": "C", "LC_ALL": None, "LC_MESSAGES": None,
+             "LANGUAGE": None}
+
+
+def resource_phases(server, programs):
+    programs.start([shell_path(), url("/coresets/resources.html?phase=main")], env=SHELL_ENV)
+    server.wait_report(lambda r: r["kind"] == "resources" and r["phase"] == "reload", timeout=60)
+    return {r["phase"]: r["seen"] for r in server.reports() if r.get("kind") == "resources"}
+
+
+def test_resources_belong_to_the_web_view_that_made_them(server, programs):
+    phases = resource_phases(server, programs)
+    rid = phases["main"]["rid"]
+    assert phases["main"]["own"] == {"ok": True, "value": {"width": 1, "height": 1}}
+    # Another window's page neither reads nor closes the image: to it the id is unknown.
+    other = phases["other"]
+    assert other["size"] == {"ok": False, "error": f"resource id {rid} is not an image"}
+    assert other["close"] == {"ok": False, "error": f"resource id {rid} is invalid"}
+    assert phases["main"]["after_other"]["ok"] is True
+    # A new document of the web view that made it finds it released.
+    reload = phases["reload"]
+    assert reload["size"] == {"ok": False, "error": f"resource id {rid} is not an image"}
+    assert reload["close"] == {"ok": False, "error": f"resource id {rid} is invalid"}

@@ -32,16 +32,18 @@ std::expected<std::vector<std::uint8_t>, std::string> byte_list(const InvokeRequ
 
 Result hold(const InvokeRequest& request, std::expected<RgbaImage, std::string> image) {
   if (!image) return std::unexpected(image.error());
+  auto resources = support::page_resources(request);
+  if (!resources) return std::unexpected(resources.error());
   auto shared = std::make_shared<RgbaImage>(std::move(*image));
-  return Json(support::shared_state<ResourceTable>(request.app)->add(std::move(shared)));
+  return Json(resources->table->add(resources->owner, std::move(shared)));
 }
 
 std::expected<std::shared_ptr<const RgbaImage>, std::string> held(const InvokeRequest& request) {
   auto rid = args::required_u64(request, "rid");
   if (!rid) return std::unexpected(rid.error());
-  if (auto image = support::shared_state<ResourceTable>(request.app)->get<RgbaImage>(*rid)) {
-    return image;
-  }
+  auto resources = support::page_resources(request);
+  if (!resources) return std::unexpected(resources.error());
+  if (auto image = resources->table->get<RgbaImage>(resources->owner, *rid)) return image;
   return std::unexpected("resource id " + std::to_string(*rid) + " is not an image");
 }
 

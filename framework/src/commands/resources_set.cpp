@@ -1,6 +1,5 @@
 #include "framework/app/args.h"
 #include "framework/commands/core_sets.h"
-#include "resource_table.h"
 #include "set_support.h"
 
 namespace fw::commands {
@@ -9,7 +8,9 @@ namespace {
 support::Result close(const InvokeRequest& request) {
   auto rid = args::required_u64(request, "rid");
   if (!rid) return std::unexpected(rid.error());
-  if (!support::shared_state<ResourceTable>(request.app)->close(*rid)) {
+  auto resources = support::page_resources(request);
+  if (!resources) return std::unexpected(resources.error());
+  if (!resources->table->close(resources->owner, *rid)) {
     return std::unexpected("resource id " + std::to_string(*rid) + " is invalid");
   }
   return Json(nullptr);

@@ -3,6 +3,49 @@
 #include "framework/app/args.h"
 
 namespace fw::commands::support {
+namespace {
+
+struct Watch {
+  std::weak_ptr<ResourceTable> table;
+  ResourceTable::Owner owner;
+};
+
+void free_watch(gpointer data, GClosure*) { delete static_cast<Watch*>(data); }
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  const auto* watch = static_cast<const Watch*>(data);
+  if (auto table = watch->table.lock()) table->release(watch->owner);
+}
+
+void on_destroy(GtkWidget*, gpointer data) {
+  const auto* watch = static_cast<const Watch*>(data);
+  if (auto table = watch->table.lock()) table->forget(watch->owner);
+}
+
+void release_with(WebKitWebView* view, const Watch& watch) {
+  g_signal_connect_data(view, "load-changed", G_CALLBACK(on_load_changed), new Watch(watch),
+                        free_watch, GConnectFlags{});
+  g_signal_connect_data(view, "destroy", G_CALLBACK(on_destroy), new Watch(watch), free_watch,
+                        GConnectFlags{});
+}
+
+}  // namespace
+
+std::expected<PageResources, std::string> page_resources(const InvokeRequest& request) {
+  auto window = args::calling_window(request);
+  if (!window) return std::unexpected(window.error());
+  PageResources resources{shared_state<ResourceTable>(request.app), window->core().get()};
+  if (resources.table->watch(resources.owner)) {
+    const Watch watch{resources.table, resources.owner};
+    auto watched = window->with_webview([&watch](WebKitWebView* view) { release_with(view, watch); });
+    if (!watched) {
+      resources.table->forget(resources.owner);
+      return std::unexpected(watched.error());
+    }
+  }
+  return resources;
+}
 
 std::expected<Window, std::string> target_window(const InvokeRequest& request) {
   auto label = args::optional_text(request, "label");

@@ -13,6 +13,7 @@
 #include "framework/app/invoke.h"
 #include "framework/app/json.h"
 #include "framework/app/window.h"
+#include "resource_table.h"
 
 namespace fw::commands::support {
 
@@ -51,6 +52,15 @@ template <class T>
   static_cast<void>(app.manage(std::make_shared<T>()));  // a racing caller's value wins alike
   return app.state<T>();
 }
+
+// The app's resources as the calling web view sees them: the table and that web view as the
+// owner. The first use by a web view arranges for its resources to be released when it
+// commits a new document and when it is destroyed.
+struct PageResources {
+  std::shared_ptr<ResourceTable> table;
+  ResourceTable::Owner owner = nullptr;
+};
+[[nodiscard]] std::expected<PageResources, std::string> page_resources(const InvokeRequest& request);
 
 [[nodiscard]] Json to_json(const PhysicalSize& size);
 [[nodiscard]] Json to_json(const PhysicalPosition& position);
