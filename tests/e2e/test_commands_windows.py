@@ -96,6 +96,51 @@ def test_window_ctl_sizes_are_clamped(server, programs):
     assert got["huge"] == [7680, 4320]
 
 
+# After each size, reads the window's outer place until it is the centre of the work area for
+# its outer size (or five seconds pass), and reports what it read.
+CENTRE_SCRIPT = SIZE_SCRIPT + """
+window.windowValue = function (cmd) { return window.__NATIVE__.core.invoke('plugin:window|' + cmd, {}); };
+window.sizeAndPlace = async function (name, asked, want) {
+  await ctlAndSize(name, {op: 'size', width: asked[0], height: asked[1]}, want);
+  const deadline = Date.now() + 5000;
+  for (;;) {
+    const [place, outer, monitor] = await Promise.all(
+      [windowValue('outer_position'), windowValue('outer_size'), windowValue('current_monitor')]);
+    const area = monitor.workArea;
+    const centred = place.x === area.position.x + Math.trunc((area.size.width - outer.width) / 2) &&
+                    place.y === area.position.y + Math.trunc((area.size.height - outer.height) / 2);
+    if (centred || Date.now() > deadline) return report({kind: 'place', name, place, outer, area});
+    await sleep(50);
+  }
+};
+"""
+
+
+def test_window_ctl_size_centres_the_window_for_the_size_just_set(server, programs):
+    # The main window: the last size asked for is below its minimum, which it gets instead.
+    wanted = {"large": [1280, 800], "middle": [1000, 700], "small": [640, 480], "below-minimum": [480, 360]}
+    server.set_page(PANEL_PATH, page(script=CENTRE_SCRIPT + """
+    (async function () {
+      await sizeAndPlace('large', [1280, 800], [1280, 800]);
+      await sizeAndPlace('middle', [1000, 700], [1000, 700]);
+      await sizeAndPlace('small', [640, 480], [640, 480]);
+      await sizeAndPlace('below-minimum', [320, 240], [480, 360]);
+      await report({kind: 'calls-done', where: 'centre'});
+    })();
+    """))
+    start_shell(programs)
+    outcomes(server, "centre")
+    places = {r["name"]: r for r in server.reports() if isinstance(r, dict) and r.get("kind") == "place"}
+    for name, (width, height) in wanted.items():
+        seen = places[name]
+        area = seen["area"]
+        assert seen["outer"] == {"width": width, "height": height}, name
+        assert seen["place"] == {
+            "x": area["position"]["x"] + (area["size"]["width"] - width) // 2,
+            "y": area["position"]["y"] + (area["size"]["height"] - height) // 2,
+        }, name
+
+
 def test_window_ctl_ops_and_refusals(server, programs):
     server.set_page(PANEL_PATH, plan_page("ops", [
         ("frameless", "orvik_window_ctl", {"op": "frameless"}),
@@ -229,3 +274,4 @@ def test_open_window_with_a_known_label_shows_the_first_window(server, programs)
     eventually(lambda: len(server.requests("/commands/first")) >= 2, what="both pages of /commands/first")
     assert server.requests("/commands/second") == []
     assert server.requests("/commands/third") == []
+

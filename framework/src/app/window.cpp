@@ -78,6 +78,30 @@ MonitorInfo monitor_info(GdkMonitor* monitor) {
   return info;
 }
 
+detail::PixelSize current_size(WindowCore& core) {
+  detail::PixelSize size;
+  gtk_window_get_size(core.window, &size.width, &size.height);
+  return size;
+}
+
+// The size GTK gives the window for `wanted`: at least the window's own minimum and the
+// minimum it was given.
+detail::PixelSize taken_size(WindowCore& core, detail::PixelSize wanted) {
+  GtkRequisition minimum{};
+  gtk_widget_get_preferred_size(GTK_WIDGET(core.window), &minimum, nullptr);
+  detail::PixelSize least{minimum.width, minimum.height};
+  if (core.min_size) {
+    least.width = std::max(least.width, core.min_size->width);
+    least.height = std::max(least.height, core.min_size->height);
+  }
+  return {std::max(wanted.width, least.width), std::max(wanted.height, least.height)};
+}
+
+// The size the window has, or will have once GTK sends the resize that it was last given.
+detail::PixelSize coming_size(WindowCore& core) {
+  return core.pending_size ? core.pending_size->size : current_size(core);
+}
+
 GdkMonitor* monitor_of(WindowCore& core) {
   GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(core.window));
   if (GdkWindow* gdk = gdk_window_of(core)) return gdk_display_get_monitor_at_window(display, gdk);
@@ -88,6 +112,10 @@ GdkMonitor* monitor_of(WindowCore& core) {
 
 namespace detail {
 std::string closed_error(const WindowCore& core) { return "window `" + core.label + "` is closed"; }
+
+void note_configured(WindowCore& core) {
+  if (core.pending_size && current_size(core) != core.pending_size->from) core.pending_size.reset();
+}
 }  // namespace detail
 
 const std::string& Window::label() const noexcept { return core_->label; }
@@ -129,10 +157,10 @@ std::expected<void, std::string> Window::center() const {
     if (monitor == nullptr) return std::unexpected(std::string("no monitor to center on"));
     GdkRectangle work;
     gdk_monitor_get_workarea(monitor, &work);
-    int width = 0;
-    int height = 0;
-    gtk_window_get_size(w.window, &width, &height);
-    gtk_window_move(w.window, work.x + (work.width - width) / 2, work.y + (work.height - height) / 2);
+    // A move takes effect at once, a resize only later: centre for the size being set.
+    const detail::PixelSize size = coming_size(w);
+    gtk_window_move(w.window, work.x + (work.width - size.width) / 2,
+                    work.y + (work.height - size.height) / 2);
     return {};
   });
 }
@@ -242,8 +270,15 @@ std::expected<void, std::string> Window::set_inner_size(LogicalSize size) const 
       !std::isfinite(size.height) || size.width > 1e6 || size.height > 1e6)
     return std::unexpected(std::string("invalid window size"));
   return on_gtk<void>(core_, [size](WindowCore& w) {
-    gtk_window_resize(w.window, static_cast<int>(std::lround(size.width)),
-                      static_cast<int>(std::lround(size.height)));
+    const detail::PixelSize wanted{static_cast<int>(std::lround(size.width)),
+                                   static_cast<int>(std::lround(size.height))};
+    const detail::PixelSize taken = taken_size(w, wanted);
+    const detail::PixelSize now = current_size(w);
+    gtk_window_resize(w.window, wanted.width, wanted.height);
+    if (taken == now)
+      w.pending_size.reset();
+    else
+      w.pending_size = WindowCore::PendingSize{taken, now};
     return done();
   });
 }
@@ -255,12 +290,14 @@ std::expected<void, std::string> Window::set_min_size(std::optional<LogicalSize>
   return on_gtk<void>(core_, [size](WindowCore& w) {
     if (!size) {
       gtk_window_set_geometry_hints(w.window, nullptr, nullptr, GdkWindowHints(0));
+      w.min_size.reset();
       return done();
     }
     GdkGeometry geometry{};
     geometry.min_width = static_cast<int>(std::lround(size->width));
     geometry.min_height = static_cast<int>(std::lround(size->height));
     gtk_window_set_geometry_hints(w.window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+    w.min_size = detail::PixelSize{geometry.min_width, geometry.min_height};
     return done();
   });
 }

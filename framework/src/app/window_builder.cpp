@@ -55,6 +55,7 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
 }
 
 gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer data) {
+  note_configured(*core_of(data));
   notify_hooks(*core_of(data), WindowEventKind::resized);
   return FALSE;
 }
@@ -210,6 +211,7 @@ std::expected<Window, std::string> create_window(const std::shared_ptr<AppCore>&
     geometry.min_width = logical_pixels(options.min_inner_size->width);
     geometry.min_height = logical_pixels(options.min_inner_size->height);
     gtk_window_set_geometry_hints(core->window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+    core->min_size = PixelSize{geometry.min_width, geometry.min_height};
   }
   gtk_window_set_resizable(core->window, options.resizable);
   gtk_window_set_decorated(core->window, options.decorations);

@@ -20,6 +20,13 @@ namespace fw::detail {
 
 struct AppCore;
 
+// A size in logical pixels, as GTK takes it.
+struct PixelSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const PixelSize&, const PixelSize&) = default;
+};
+
 struct WindowCore {
   std::weak_ptr<AppCore> app;
   std::string label;
@@ -40,8 +47,22 @@ struct WindowCore {
   std::map<std::string, std::vector<std::uint64_t>, std::less<>> page_listeners;
 
   bool drag_inside = false;  // GTK thread: a file drag is over the web view
+
+  // GTK thread: the minimum inner size given to GTK, in logical pixels.
+  std::optional<PixelSize> min_size;
+  // GTK thread: an inner size set and not yet taken. GTK sends a resize only at its next
+  // layout, so until a configure event shows the window at another size than `from`, the
+  // window still reports its old size.
+  struct PendingSize {
+    PixelSize size;
+    PixelSize from;
+  };
+  std::optional<PendingSize> pending_size;
 };
 
 [[nodiscard]] std::string closed_error(const WindowCore& core);
+
+// GTK thread, on each configure event: a pending inner size is taken once the size changed.
+void note_configured(WindowCore& core);
 
 }  // namespace fw::detail
