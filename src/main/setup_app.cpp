@@ -90,9 +90,7 @@ std::expected<void, std::string> setup_app(fw::App& app, const std::string& titl
   // Failures of these two requests leave the engine's defaults; start-up goes on.
   (void)window->with_webview(&enable_webview_media);
   if (begins_with_http(start_address)) {
-    (void)window->with_webview([host = start_host(start_address)](WebKitWebView* webview) {
-      connect_permission_handler(webview, host);
-    });
+    (void)connect_permission_handler(*window, start_host(start_address));
   }
 
   if (signin::shared_signin_enabled()) install_signout_watch(*window, start_address);

@@ -6,11 +6,14 @@ What this WebKit does here: a geolocation request reaches the handler and then f
 a location service, with error code 2 when it was allowed and 1 when it was denied."""
 
 import json
+import time
+from pathlib import Path
 
 import pytest
 
 import harness
-from shell_e2e import START, START_PATH, invoke_js, page, start_shell
+from shell_e2e import START, START_PATH, invoke_js, page, signin_dir, start_shell
+from signin_e2e import clear_record, start as start_signin_shell
 
 GEOLOCATION_JS = """
   const geolocation = await new Promise(resolve => {
@@ -46,7 +49,41 @@ def test_main_window_grants_location_on_the_start_host_whatever_scheme_and_port(
     assert seen["geolocation"] == ALLOWED
 
 
+def test_a_foreign_page_asking_while_the_shell_loads_the_start_address_is_denied(server, programs,
+                                                                                tmp_path):
+    # The sign-out watch sends the window back to the start address; while that load waits for
+    # its reply, the page of another host is still the document and asks for location.
+    clear_record()
+    folder = signin_dir(tmp_path)
+    html = "text/html; charset=utf-8"
+    server.set_page("/shell/foreign", page("""
+      window.addEventListener('beforeunload', () => {
+        navigator.geolocation.getCurrentPosition(
+          () => report({kind: 'foreign-geo', geolocation: 'position', href: location.href}),
+          e => report({kind: 'foreign-geo', geolocation: e.code, href: location.href}), {timeout: 10000});
+      });
+      report({kind: 'foreign-loaded', href: location.href});
+    """))
+    server.set_api(START_PATH,
+                   harness.reply(body=page("location.href = 'https://localhost/shell/foreign';"),
+                                 content_type=html),
+                   harness.reply(body=geolocation_page("own-geo"), content_type=html, delay=8))
+    start_signin_shell(programs, tmp_path, folder, start_address=START)
+    assert server.wait_report(lambda r: r["kind"] == "foreign-loaded", timeout=30)["href"] == \
+        "https://localhost/shell/foreign"
+    (Path(folder) / "signed-out-at").write_text(f"{int(time.time() * 1000)}\n")
+    foreign = server.wait_report(lambda r: r["kind"] == "foreign-geo", timeout=30)
+    assert foreign["href"] == "https://localhost/shell/foreign"
+    assert foreign["geolocation"] == DENIED
+    # Once the start address is the document, the own host is granted as before.
+    own = server.wait_report(lambda r: r["kind"] == "own-geo", timeout=30)
+    assert own["href"] == START
+    assert own["geolocation"] == ALLOWED
+
+
 def test_main_window_denies_notifications_without_a_prompt(server, programs):
+    # This WebKit answers a notification request by itself, before any handler hears of it; the
+    # handler's own refusal of such kinds is tested in tests/unit/shell/webview_media_test.cpp.
     server.set_page(START_PATH, page(
         "report({kind: 'notification', answer: await Notification.requestPermission()});"))
     start_shell(programs)

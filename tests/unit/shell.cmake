@@ -14,6 +14,9 @@ if(TARGET orvik_shell)
   orvik_unit_test(shell_dispatch_test
     SOURCES ${shell_test_dir}/command_table_test.cpp
     LIBS orvik_shell)
+  orvik_unit_test(shell_permission_policy_test
+    SOURCES ${shell_test_dir}/webview_media_test.cpp
+    LIBS orvik_shell)
 endif()
 
 if(TARGET orvik-lumeno)

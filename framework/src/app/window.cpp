@@ -452,6 +452,13 @@ std::expected<std::string, std::string> Window::url() const {
   });
 }
 
+std::expected<std::optional<url::Url>, std::string> Window::committed_url() const {
+  return on_gtk<std::optional<url::Url>>(
+      core_, [](WindowCore& w) -> std::expected<std::optional<url::Url>, std::string> {
+        return w.committed;
+      });
+}
+
 std::expected<void, std::string> Window::navigate(const url::Url& address) const {
   return post_to_gtk(core_, [href = address.href()](WindowCore& w) {
     webkit_web_view_load_uri(w.webview, href.c_str());

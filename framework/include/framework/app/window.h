@@ -146,6 +146,10 @@ class Window {
 
   // The web view's current top-level address ("" before the first load).
   [[nodiscard]] std::expected<std::string, std::string> url() const;
+  // The address of the top-level document now shown, as it was committed (the access check
+  // goes by it): unlike the web view's own address, a load that has only started leaves it as
+  // it is. Absent before the first commit.
+  [[nodiscard]] std::expected<std::optional<url::Url>, std::string> committed_url() const;
   // Posted to the loop; from other threads the call does not wait for the navigation.
   [[nodiscard]] std::expected<void, std::string> navigate(const url::Url& address) const;
   // Evaluates a script in the top frame; posted, not awaited.
