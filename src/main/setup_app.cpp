@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "commands/own_main_page.h"
 #include "commands/update_slot.h"
 #include "fatal.h"
 #include "framework/url/url.h"
@@ -86,6 +87,8 @@ std::expected<void, std::string> setup_app(fw::App& app, const std::string& titl
   const std::string address = choose_window_address(start_address);
   auto window = app.build_window(main_window_options(window_address_for(address), title, start_address));
   if (!window) return std::unexpected(window.error());
+
+  remember_main_window(app, *window);
 
   // Failures of these two requests leave the engine's defaults; start-up goes on.
   (void)window->with_webview(&enable_webview_media);

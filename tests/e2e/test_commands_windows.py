@@ -4,6 +4,8 @@ orvik_open_window with what a secondary window gets."""
 import json
 import time
 
+import pytest
+
 from harness import alt_origin, calls, eventually, find_binary, shell_path, url
 from commands_page import (NOT_ALLOWED, PANEL_PATH, SHELL_ENV, error, outcomes, page, plan_page,
                            value)
@@ -275,3 +277,64 @@ def test_open_window_with_a_known_label_shows_the_first_window(server, programs)
     assert server.requests("/commands/second") == []
     assert server.requests("/commands/third") == []
 
+
+# Waits until the window is the shell's only one, reports {kind: 'alone'}, then runs PLAN.
+ALONE_SCRIPT = """
+(async function () {
+  for (;;) {
+    const all = await window.__NATIVE__.core.invoke('plugin:window|get_all_windows', {});
+    if (all.length === 1) break;
+    await new Promise(function (done) { setTimeout(done, 50); });
+  }
+  await report({kind: 'alone'});
+  for (const [name, cmd, args] of PLAN.calls) await invokeAndReport(PLAN.where + ':' + name, cmd, args);
+  await report({kind: 'calls-done', where: PLAN.where});
+})();
+"""
+
+OWN_PAGE_CALLS = [
+    ("gate-open", "orvik_gate_open", {}), ("gate-show", "orvik_gate_show", {}),
+    ("ready", "orvik_app_ready", {}), ("state", "orvik_signin_state", {}),
+    ("mint", "orvik_signin_mint", {"access": "access-token"}),
+]
+
+
+def assert_not_the_own_page(seen):
+    assert error(seen["gate-open"]) == "gate: not the application's own page"
+    assert error(seen["gate-show"]) == "gate: not the application's own page"
+    assert error(seen["ready"]) == "ready: not the application's own page"
+    assert error(seen["state"]) == "no"
+    assert error(seen["mint"]) == "no"
+
+
+@pytest.mark.parametrize("label", ["orvik-battle-left", "private-left"])
+def test_a_secondary_window_cannot_make_a_new_main_once_the_main_window_is_gone(server, programs,
+                                                                               label):
+    plan = {"where": "left", "calls": [
+        ["windows", "plugin:window|get_all_windows", {}],
+        ["open-main", "orvik_open_window", {"url": PANEL_START, "label": "main"}],
+        ["open-main-elsewhere", "orvik_open_window", {"url": url("/commands/new-main"), "label": "main"}],
+        ["windows-after", "plugin:window|get_all_windows", {}],
+        *[list(call) for call in OWN_PAGE_CALLS]]}
+    server.set_page("/commands/left", page(script=ALONE_SCRIPT.replace("PLAN", json.dumps(plan))))
+    server.set_page(PANEL_PATH, plan_page("main", [
+        ("open", "orvik_open_window", {"url": url("/commands/left"), "label": label}),
+        ("close", "orvik_window_ctl", {"op": "close"})]))
+    shell = start_shell(programs)
+    server.wait_report(lambda r: r["kind"] == "alone")
+    seen = outcomes(server, "left")
+    assert value(seen["windows"]) == [label]
+    assert error(seen["open-main"]) == "orvik_open_window: main window is gone"
+    assert error(seen["open-main-elsewhere"]) == "orvik_open_window: main window is gone"
+    assert value(seen["windows-after"]) == [label]
+    assert len(server.requests(PANEL_PATH)) == 1
+    assert server.requests("/commands/new-main") == []
+    assert_not_the_own_page(seen)
+    assert shell.running()
+
+
+def test_a_window_labelled_main_that_the_shell_did_not_build_at_start_is_not_the_own_page(
+        server, programs):
+    server.set_page(PANEL_PATH, plan_page("other-main", OWN_PAGE_CALLS))
+    programs.start([find_binary("commands-other-main"), PANEL_START], env=SHELL_ENV)
+    assert_not_the_own_page(outcomes(server, "other-main"))

@@ -1,6 +1,7 @@
 #include "open_window.h"
 
 #include "../init_script.h"
+#include "../setup_app.h"
 #include "framework/app/args.h"
 #include "framework/url/url.h"
 #include "panel_host.h"
@@ -42,6 +43,10 @@ std::expected<void, std::string> orvik_open_window(const fw::App& app,
   if (const auto existing = app.get_window(label)) {
     bring_to_front(*existing);
     return {};
+  }
+  // `main` is only ever the window built at start; a page must not build one in its place.
+  if (label == main_window_label) {
+    return std::unexpected(std::string("orvik_open_window: main window is gone"));
   }
   const auto built = app.build_window(secondary_window_options(std::move(*address), label, wanted));
   if (!built) {

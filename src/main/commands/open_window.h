@@ -20,7 +20,8 @@ struct OpenWindowRequest {
 };
 
 // Errors: "orvik_open_window: no panel address", "orvik_open_window: bad address",
-// "orvik_open_window: foreign host refused", or the framework's build failure.
+// "orvik_open_window: foreign host refused", "orvik_open_window: main window is gone" (the
+// label `main` only brings the main window to the front), or the framework's build failure.
 [[nodiscard]] std::expected<void, std::string> orvik_open_window(const fw::App& app,
                                                                  const OpenWindowRequest& wanted);
 

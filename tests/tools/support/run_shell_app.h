@@ -12,6 +12,7 @@
 #include "context/embedded_assets.h"
 #include "framework/app/app_builder.h"
 #include "framework/url/url.h"
+#include "main/commands/own_main_page.h"
 #include "main/dispatch_command.h"
 
 namespace orvik::test_tools {
@@ -44,7 +45,8 @@ inline int run_shell_app_at(int argc, char** argv, StartHook setup) {
                            fw::App& app) { return setup(app, start_address); });
 }
 
-// A window labelled `main` on `start_address`, with the framework's defaults otherwise.
+// A window labelled `main` on `start_address`, with the framework's defaults otherwise, that
+// stands in for the shell's main window (its pages can be the own main page).
 inline std::expected<fw::Window, std::string> build_main_window(fw::App& app,
                                                                const std::string& start_address,
                                                                std::string title, bool visible) {
@@ -55,7 +57,9 @@ inline std::expected<fw::Window, std::string> build_main_window(fw::App& app,
   options.address = std::move(*address);
   options.title = std::move(title);
   options.visible = visible;
-  return app.build_window(std::move(options));
+  auto window = app.build_window(std::move(options));
+  if (window) orvik::shell::remember_main_window(app, *window);
+  return window;
 }
 
 }  // namespace orvik::test_tools
