@@ -13,11 +13,12 @@
 namespace orvik::shell {
 namespace {
 
-// 0, or the errno of the failed write.
+// 0, or the errno of the failed write (never 0 for a failure).
 int put_line(std::FILE* stream, const std::string& line) noexcept {
+  errno = 0;
   if (std::fputs(line.c_str(), stream) == EOF || std::fputc('\n', stream) == EOF ||
       std::fflush(stream) != 0) {
-    return errno;
+    return errno != 0 ? errno : EIO;
   }
   return 0;
 }
