@@ -321,14 +321,179 @@
 
   define("image", { Image });
 
-  // ---- menu and tray ---------------------------------------------------------------------
+  // ---- menu ------------------------------------------------------------------------------
 
-  define("menu", commandTable("menu", [
-    "new", "append", "prepend", "insert", "remove", "remove_at", "items", "get", "popup",
-    "create_default", "set_as_app_menu", "set_as_window_menu", "text", "set_text",
-    "is_enabled", "set_enabled", "set_accelerator", "set_as_windows_menu_for_nsapp",
-    "set_as_help_menu_for_nsapp", "is_checked", "set_checked", "set_icon",
-  ]));
+  // Handlers given with `action`, by item id; one listener of the menu event serves them all.
+  const menuHandlers = new Map();
+  let menuListening = null;
+
+  function listenForMenuEvents() {
+    if (menuListening === null) {
+      menuListening = native.event.listen("fw://menu-event", (event) => {
+        const handler = menuHandlers.get(event.payload);
+        if (handler) handler(event.payload);
+      });
+    }
+    return menuListening;
+  }
+
+  // Options as the command takes them: handlers stay here, items and icons go by resource id.
+  // Nested options carry their own `kind`.
+  function menuOptions(options) {
+    const plain = {};
+    for (const [key, value] of Object.entries(options || {})) {
+      if (key === "action") continue;
+      if (key === "items") plain.items = value.map(menuChild);
+      else if (key === "icon" && value instanceof Image) plain.icon = value.rid;
+      else plain[key] = value;
+    }
+    return plain;
+  }
+
+  const menuChild = (item) => (item instanceof MenuItemBase ? item.rid : menuOptions(item));
+
+  const hasAction = (options) => !!options && typeof options.action === "function";
+
+  async function makeMenuNode(Kind, kind, options) {
+    if (hasAction(options) || hasNestedActions(options)) await listenForMenuEvents();
+    const made = await plugin("menu", "new", { kind, options: menuOptions(options) });
+    if (hasAction(options)) menuHandlers.set(made.id, options.action);
+    await registerNestedActions(made, options);
+    return new Kind(made.rid, made.id);
+  }
+
+  function hasNestedActions(options) {
+    return !!options && Array.isArray(options.items) && options.items.some((item) =>
+      !(item instanceof MenuItemBase) && (hasAction(item) || hasNestedActions(item)));
+  }
+
+  // Nested options made their items on the native side; their handlers are found by position.
+  async function registerNestedActions(made, options) {
+    if (!hasNestedActions(options)) return;
+    const children = await plugin("menu", "items", { rid: made.rid });
+    for (let i = 0; i < options.items.length && i < children.length; i++) {
+      const item = options.items[i];
+      if (item instanceof MenuItemBase || !item) continue;
+      if (hasAction(item)) menuHandlers.set(children[i].id, item.action);
+      await registerNestedActions(children[i], item);
+    }
+  }
+
+  function wrapMenuNode(made) {
+    if (made === null || made === undefined) return null;
+    const Kind = {
+      Menu, Submenu, MenuItem, Check: CheckMenuItem, Icon: IconMenuItem,
+      Predefined: PredefinedMenuItem,
+    }[made.kind] || MenuItem;
+    return new Kind(made.rid, made.id);
+  }
+
+  const ridsOf = (items) => (Array.isArray(items) ? items : [items]).map((item) =>
+    item instanceof MenuItemBase ? item.rid : item);
+
+  // Every menu and item holds its resource id and its item id.
+  class MenuItemBase {
+    constructor(rid, id) {
+      this.rid = rid;
+      this.id = id;
+    }
+    close() {
+      menuHandlers.delete(this.id);
+      return plugin("resources", "close", { rid: this.rid });
+    }
+  }
+
+  // What menus and submenus share: their items.
+  const containerMethods = {
+    append(items) { return plugin("menu", "append", { rid: this.rid, items: ridsOf(items) }); },
+    prepend(items) { return plugin("menu", "prepend", { rid: this.rid, items: ridsOf(items) }); },
+    insert(items, position) {
+      return plugin("menu", "insert", { rid: this.rid, items: ridsOf(items), position });
+    },
+    remove(item) { return plugin("menu", "remove", { rid: this.rid, item: ridsOf(item)[0] }); },
+    removeAt(position) {
+      return plugin("menu", "remove_at", { rid: this.rid, position }).then(wrapMenuNode);
+    },
+    items() { return plugin("menu", "items", { rid: this.rid }).then((list) => list.map(wrapMenuNode)); },
+    get(id) { return plugin("menu", "get", { rid: this.rid, id }).then(wrapMenuNode); },
+    // `at`: {x, y} in logical pixels of the web view; `window`: a window label.
+    popup(at, window) {
+      const args = { rid: this.rid };
+      if (at !== undefined && at !== null) args.at = { x: at.x, y: at.y };
+      if (window !== undefined && window !== null) args.label = typeof window === "string" ? window : window.label;
+      return plugin("menu", "popup", args);
+    },
+  };
+
+  // What every item with a text shares.
+  const textMethods = {
+    text() { return plugin("menu", "text", { rid: this.rid }); },
+    setText(text) { return plugin("menu", "set_text", { rid: this.rid, text }); },
+    isEnabled() { return plugin("menu", "is_enabled", { rid: this.rid }); },
+    setEnabled(enabled) { return plugin("menu", "set_enabled", { rid: this.rid, enabled }); },
+  };
+
+  const acceleratorMethods = {
+    setAccelerator(accelerator) {
+      return plugin("menu", "set_accelerator", { rid: this.rid, accelerator: accelerator === undefined ? null : accelerator });
+    },
+  };
+
+  class Menu extends MenuItemBase {
+    static new(options) { return makeMenuNode(Menu, "Menu", options); }
+    static default() {
+      return plugin("menu", "create_default").then((made) => new Menu(made.rid, made.id));
+    }
+    // Both answer the menu shown before, or null.
+    setAsWindowMenu(window) {
+      const args = { rid: this.rid };
+      if (window !== undefined && window !== null) args.label = typeof window === "string" ? window : window.label;
+      return plugin("menu", "set_as_window_menu", args).then(wrapMenuNode);
+    }
+    setAsAppMenu() { return plugin("menu", "set_as_app_menu", { rid: this.rid }).then(wrapMenuNode); }
+  }
+  Object.assign(Menu.prototype, containerMethods);
+
+  class Submenu extends MenuItemBase {
+    static new(options) { return makeMenuNode(Submenu, "Submenu", options); }
+    setAsWindowsMenuForNSApp() {
+      return plugin("menu", "set_as_windows_menu_for_nsapp", { rid: this.rid });
+    }
+    setAsHelpMenuForNSApp() { return plugin("menu", "set_as_help_menu_for_nsapp", { rid: this.rid }); }
+  }
+  Object.assign(Submenu.prototype, containerMethods, textMethods);
+
+  class MenuItem extends MenuItemBase {
+    static new(options) { return makeMenuNode(MenuItem, "MenuItem", options); }
+  }
+  Object.assign(MenuItem.prototype, textMethods, acceleratorMethods);
+
+  class CheckMenuItem extends MenuItemBase {
+    static new(options) { return makeMenuNode(CheckMenuItem, "Check", options); }
+    isChecked() { return plugin("menu", "is_checked", { rid: this.rid }); }
+    setChecked(checked) { return plugin("menu", "set_checked", { rid: this.rid, checked }); }
+  }
+  Object.assign(CheckMenuItem.prototype, textMethods, acceleratorMethods);
+
+  class IconMenuItem extends MenuItemBase {
+    static new(options) { return makeMenuNode(IconMenuItem, "Icon", options); }
+    // An Image, an image resource id, {rgba, width, height}, or null for none.
+    setIcon(icon) {
+      return plugin("menu", "set_icon", { rid: this.rid, icon: icon instanceof Image ? icon.rid : (icon === undefined ? null : icon) });
+    }
+  }
+  Object.assign(IconMenuItem.prototype, textMethods, acceleratorMethods);
+
+  class PredefinedMenuItem extends MenuItemBase {
+    // `item`: "Separator", "Copy", "Cut", "Paste", "SelectAll", "Undo", "Redo", "Minimize",
+    // "Maximize", "Fullscreen", "Hide", "CloseWindow", "Quit" or "About".
+    static new(options) { return makeMenuNode(PredefinedMenuItem, "Predefined", options); }
+  }
+  Object.assign(PredefinedMenuItem.prototype, textMethods);
+
+  define("menu", { Menu, Submenu, MenuItem, CheckMenuItem, IconMenuItem, PredefinedMenuItem });
+
+  // ---- tray ------------------------------------------------------------------------------
 
   define("tray", commandTable("tray", [
     "new", "get_by_id", "remove_by_id", "set_icon", "set_menu", "set_tooltip", "set_title",

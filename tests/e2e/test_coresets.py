@@ -1,5 +1,7 @@
 """The core command sets, called through the page modules of the real shell's main window."""
 
+import subprocess
+
 import pytest
 
 import harness
@@ -132,9 +134,7 @@ def test_page_events_reach_the_page_listeners_until_they_stop(outcomes):
     assert "invalid args for key `event`" in error(outcomes, "event.bad_name")
 
 
-def test_unknown_commands_and_unregistered_sets(outcomes):
-    # Menu commands pass the access check; the registered set does not know them.
-    assert error(outcomes, "menu.new") == "Command new not found"
+def test_the_tray_set_is_not_registered(outcomes):
     # The shell registers no tray set at all.
     assert error(outcomes, "tray.new") == "plugin tray not found"
 
@@ -167,3 +167,71 @@ def test_resources_belong_to_the_web_view_that_made_them(server, programs):
     reload = phases["reload"]
     assert reload["size"] == {"ok": False, "error": f"resource id {rid} is not an image"}
     assert reload["close"] == {"ok": False, "error": f"resource id {rid} is invalid"}
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True, timeout=10)
+
+
+def menu_report(server, step):
+    found = server.wait_report(lambda r: r["kind"] == "menus" and r["step"] in (step, "failed"),
+                               timeout=60)
+    assert found["step"] == step, found["seen"]
+    return found["seen"]
+
+
+def menu_events(server, count):
+    return [r for r in server.reports(wait_until=lambda _: len(
+        [e for e in server.reports() if e.get("kind") == "menu-event"]) >= count)
+        if r.get("kind") == "menu-event"]
+
+
+def test_menus_are_native_and_tell_the_page_their_activation(server, programs):
+    shell = programs.start([shell_path(), url("/coresets/menus.html")], env=SHELL_ENV)
+    seen = menu_report(server, "ready")
+    assert seen["replaced"] is None
+    assert seen["bar"] > 0  # the web view sits below the menu bar now
+    assert seen["items"] == [["open", "MenuItem"], ["wrap", "CheckMenuItem"],
+                             ["picture", "IconMenuItem"], ["5", "PredefinedMenuItem"],
+                             ["spare", "MenuItem"]]
+    assert seen["get"] == ["picture", True] and seen["get_missing"] is None
+    assert seen["removed"] == "spare" and seen["remove_beyond"] is None
+    assert seen["after_remove"] == ["open", "wrap", "picture", "5"]
+    assert seen["text"] == "&Image" and seen["file_text"] == "&File" and seen["enabled"] is True
+    assert seen["wrong_kind"]["ok"] is False
+    assert seen["wrong_kind"]["error"].endswith("is an icon item, not a check item")
+    assert seen["wrong_container"]["error"].endswith("is an icon item, not a menu or submenu")
+    assert seen["unknown"] == {"ok": False, "error": "resource id 4242 is not a menu or menu item"}
+    assert "cannot be its item" in seen["self"]["error"]
+    assert seen["bad_accelerator"]["error"] == (
+        "command `plugin:menu|set_accelerator`: invalid args for key `accelerator`: "
+        "invalid accelerator `Ctrl+Nope`: unknown key `Nope`")
+    assert seen["elsewhere"]["error"].endswith(
+        "the predefined item `Services` is not available on this platform")
+    assert seen["platform_only"] == {"ok": True, "value": None}
+
+    # No window manager: the window sits at the origin of the screen, the pointer over it keeps
+    # the keyboard focus there.
+    xdotool("mousemove", "300", "300")
+    xdotool("key", "ctrl+shift+k")  # the accelerator
+    assert menu_events(server, 1)[-1]["id"] == "open"
+    xdotool("key", "alt+f", "w")  # the menu bar's mnemonic, then the item's
+    event = menu_events(server, 2)[-1]
+    assert event == {"kind": "menu-event", "id": "wrap", "checked": True}
+    xdotool("mousemove", "15", str(seen["bar"] // 2), "click", "1")  # opens File
+    xdotool("key", "Down", "Return")
+    assert menu_events(server, 3)[-1]["id"] == "open"
+
+    server.set_page("/coresets/menu-step/popup", "go")
+    assert menu_report(server, "popup") == {"ok": True, "value": None}
+    xdotool("key", "Down", "Down", "Return")
+    assert menu_events(server, 4)[-1]["id"] == "pop-two"
+
+    server.set_page("/coresets/menu-step/close", "go")
+    closed = menu_report(server, "close")
+    assert closed["closed"] == {"ok": True, "value": None}
+    assert closed["bar"] == 0
+    assert closed["items"]["error"] == f"resource id {seen['menu']['rid']} is not a menu or menu item"
+    assert closed["file_still"] == ["open", "wrap", "picture", "5"]
+    assert shell.running()
+    assert "WARNING" not in shell.output() and "CRITICAL" not in shell.output(), shell.output()

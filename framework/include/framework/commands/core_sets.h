@@ -22,7 +22,7 @@ namespace fw::commands {
 [[nodiscard]] CommandSet app_set();        // "app": name, version, identifier, listeners
 [[nodiscard]] CommandSet resources_set();  // "resources": closing native resources by id
 [[nodiscard]] CommandSet image_set();      // "image": decoded images held as resources
-[[nodiscard]] CommandSet menu_set();       // "menu": no native menus on this platform yet
+[[nodiscard]] CommandSet menu_set();       // "menu": native menus, menu bars and popups
 [[nodiscard]] CommandSet tray_set();       // "tray": no tray icon on this platform yet
 
 }  // namespace fw::commands
