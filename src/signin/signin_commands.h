@@ -1,5 +1,6 @@
-// The page's sign-in commands. The state command runs inline on the GTK thread; the others are
-// tasks on the async runtime whose jobs run on the blocking pool.
+// The page's sign-in commands. The state command checks its page on the GTK thread and reads the
+// record on the blocking pool; the others are tasks on the async runtime whose jobs run on the
+// blocking pool.
 #pragma once
 
 #include "framework/app/invoke.h"
@@ -8,7 +9,8 @@
 namespace orvik::shell {
 
 // The calling window; "no" unless it is the own main page; {"signed_in": bool}, false also
-// when the shared sign-in is off or the secret store cannot be read.
+// when the shared sign-in is off or the secret store cannot be read. Returns before the
+// record is read; the answer follows from the blocking pool.
 void run_orvik_signin_state(fw::InvokeRequest&& request);
 
 // The calling window, then `access`; "no" unless the own main page; false when the shared

@@ -4,9 +4,13 @@ sign-in commands and report what they saw, and the shared record as other shells
 
 from __future__ import annotations
 
+import contextlib
 import json
+import os
+import signal
+import subprocess
 from pathlib import Path
-from typing import Any
+from typing import Any, Iterator
 
 import harness
 from shell_e2e import START, shell_env
@@ -38,6 +42,23 @@ def store_record(user_id: str = "user-1", refresh_token: str = REFRESH_TOKEN) ->
 
 def clear_record() -> None:
     harness.secret_clear(**VAULT)
+
+
+@contextlib.contextmanager
+def secret_service_stopped() -> Iterator[int]:
+    """The run's Secret Service stopped (SIGSTOP) inside the block: still on the bus and taking
+    calls, answering none, as a hung keyring does. Yields its process id."""
+    # The bus daemon answers this itself, so it works whatever state the service is in.
+    found = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                            "/org/freedesktop/DBus", "org.freedesktop.DBus.GetConnectionUnixProcessID",
+                            "string:org.freedesktop.secrets"],
+                           capture_output=True, text=True, check=True, timeout=10)
+    pid = int(found.stdout.split("uint32")[1].split()[0])
+    os.kill(pid, signal.SIGSTOP)
+    try:
+        yield pid
+    finally:
+        os.kill(pid, signal.SIGCONT)
 
 
 def marker(signin_dir: str) -> int | None:

@@ -12,10 +12,10 @@ from pathlib import Path
 import pytest
 
 import harness
-from shell_e2e import START, signin_dir
+from shell_e2e import START, page, signin_dir
 from signin_e2e import (REFRESH_TOKEN, TICKET, calls_page, clear_record, loads, marker, results,
-                        session_reply, signin_lines, start, store_record, stored_record,
-                        threads_named, ticket_reply, wait_loads)
+                        secret_service_stopped, session_reply, signin_lines, start, store_record,
+                        stored_record, threads_named, ticket_reply, wait_loads)
 
 SIGNIN_CALLS = ("/api/sso/ticket", "/api/sso/client-session", "/api/auth/refresh", "/api/auth/logout")
 
@@ -275,3 +275,66 @@ def test_a_secret_store_that_cannot_be_reached_answers_no_vault(server, programs
     assert marker(folder) is None and not (Path(folder) / "device.lock").exists()
     time.sleep(2)
     assert len(loads(server, "main")) == 1
+
+
+# What a page sees of a state command while the Secret Service takes calls but answers none:
+# the command waits for the store's time limit off the GTK thread, so a command answered on
+# that thread meanwhile comes back at once.
+SILENT_STORE_PAGE = page("""
+  await report({kind: 'load', who: 'main', href: location.href});
+  if (!new URLSearchParams(location.search).has('run')) return;
+  while (!(await fetch('/signin/go', {method: 'POST'}).then(r => r.json())))
+    await new Promise(r => setTimeout(r, 100));
+  const invoke = (cmd) => window.__NATIVE__.core.invoke(cmd, {});
+  const began = performance.now();
+  const state = invoke('orvik_signin_state').then(
+      value => ({ok: true, value, ms: performance.now() - began}),
+      e => ({ok: false, error: String(e), ms: performance.now() - began}));
+  await new Promise(r => setTimeout(r, 500));
+  const asked = performance.now();
+  const title = await invoke('plugin:window|title');
+  const title_ms = performance.now() - asked;
+  report({kind: 'silent-store', title, title_ms, state: await state});
+""")
+
+
+def test_the_state_command_waits_for_a_silent_secret_service_without_holding_the_window(server, programs,
+                                                                                        tmp_path):
+    folder = signin_dir(tmp_path)
+    store_record()
+    server.set_api("/signin/go", harness.reply(json=False))
+    server.set_page("/app/lumeno", SILENT_STORE_PAGE)
+    start(programs, tmp_path, folder)
+    wait_loads(server, "main", 1)
+    with secret_service_stopped():
+        server.set_api("/signin/go", harness.reply(json=True))
+        seen = server.wait_report(lambda r: r.get("kind") == "silent-store", timeout=60)
+    assert seen["title"] == "Lumeno"
+    # Holding the GTK thread for the read would keep this answer until the store gave up.
+    assert seen["title_ms"] < 2000
+    state = seen["state"]
+    # A store that does not answer reads as signed out, within its 5 s limit.
+    assert (state["ok"], state.get("value")) == (True, {"signed_in": False})
+    assert state["ms"] < 8000
+
+
+def test_a_silent_secret_service_ends_both_command_line_modes_long_before_the_lock_goes_stale(programs,
+                                                                                             tmp_path):
+    folder = signin_dir(tmp_path)
+    secret = store_record()
+    mode_env = {"ORVIK_SIGNIN_DIR": folder}
+    with secret_service_stopped():
+        began = time.monotonic()
+        signout = programs.run([harness.shell_path(), "--orvik-signout"], env=mode_env, timeout=60)
+        signout_took = time.monotonic() - began
+        began = time.monotonic()
+        state = programs.run([harness.shell_path(), "--orvik-signin-state"], env=mode_env, timeout=60)
+        state_took = time.monotonic() - began
+    assert (signout.process.returncode, signout.lines("stdout"), signout.lines("stderr")) == (
+        2, [], ["shared sign-in: sign-out failed (no-vault)"])
+    # The device lock goes stale at 20 s: a holder must be gone well before a rival may take it.
+    assert signout_took < 8
+    assert not (Path(folder) / "device.lock").exists() and marker(folder) is None
+    assert (state.process.returncode, state.lines("stdout")) == (0, ["shared sign-in: signed out"])
+    assert state_took < 8
+    assert harness.secret_lookup(service="ir.orvik.desktop.signin", account="shared") == secret
