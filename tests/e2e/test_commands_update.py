@@ -97,7 +97,8 @@ def test_a_package_goes_to_the_opener(server, programs):
     seen = outcomes(server, "deb")
     path = str(update_folder() / "lumeno.deb")
     assert value(seen["install"]) == path
-    assert [c["argv"] for c in wait_calls("xdg-open")] == [[path]]
+    [[opened]] = [c["argv"] for c in wait_calls("xdg-open")]
+    assert Path(opened).name == "lumeno.deb" and Path(opened).read_bytes() == data
     assert shell.wait(timeout=15) == 0
 
 
@@ -171,6 +172,86 @@ def test_refused_installs_launch_nothing_and_the_shell_stays(server, programs):
     assert shell.running()
     assert not marker().exists()
     assert calls("xdg-open") == []
+
+
+def pausing_installer(name: str, size: int = 3000) -> bytes:
+    """A test installer that waits until the shell has gone, then reports the bytes of the file it
+    was started from ("$0") and counts its launches."""
+    report = Path(os.environ["TMPDIR"]) / f"{name}-read"
+    launches = Path(os.environ["TMPDIR"]) / f"{name}-launches"
+    script = (f"#!/bin/sh\necho launched >> '{launches}'\nsleep 1.5\n"
+              f"cat \"$0\" > '{report}.part'\nmv '{report}.part' '{report}'\n").encode()
+    return script + b"#" * (size - len(script) - 1) + b"\n"
+
+
+def launched_reads(name: str) -> Path:
+    return Path(os.environ["TMPDIR"]) / f"{name}-read"
+
+
+def launch_count(name: str) -> int:
+    launches = Path(os.environ["TMPDIR"]) / f"{name}-launches"
+    return len(launches.read_text().splitlines()) if launches.exists() else 0
+
+
+LAUNCHED = "update already launched"
+
+
+def test_what_runs_is_what_was_signed_whatever_the_page_sends_after(server, programs):
+    data = pausing_installer("swap")
+    other = b"#!/bin/sh\necho never signed\n" + b"!" * 100
+    server.set_page(PANEL_PATH, plan_page("swap", [
+        ("begin", "orvik_update_begin", {"filename": "Swap.AppImage", "total": len(data)}),
+        *chunk_calls(data),
+        ("install", "orvik_update_install", {"signature": sign(data)}),
+        # At once, within the exit delay: the same name again, with bytes nobody signed.
+        ("begin-again", "orvik_update_begin", {"filename": "Swap.AppImage"}),
+        ("chunk-again", "orvik_update_chunk", {"data": base64.b64encode(other).decode()}),
+        ("install-again", "orvik_update_install", {"signature": sign(data)}),
+    ]))
+    shell = programs.start([shell_path()], env=SHELL_ENV)
+    seen = outcomes(server, "swap")
+    path = update_folder() / "Swap.AppImage"
+    assert value(seen["install"]) == str(path)
+    assert shell.wait(timeout=15) == 0
+
+    # The installer reads its own file after the shell has gone: the bytes that were signed.
+    eventually(launched_reads("swap").exists, what="the installer to report")
+    assert launched_reads("swap").read_bytes() == data
+    time.sleep(1)
+    assert launch_count("swap") == 1
+    for name in ("begin-again", "chunk-again", "install-again"):
+        assert error(seen[name]) == LAUNCHED, name
+    assert path.read_bytes() == data
+
+
+def test_a_package_is_opened_once_from_a_copy_nothing_else_writes(server, programs):
+    data = installer(1200)
+    server.set_page(PANEL_PATH, plan_page("deb-once", [
+        ("begin", "orvik_update_begin", {"filename": "lumeno.deb", "total": len(data)}),
+        *chunk_calls(data, 2),
+        ("install", "orvik_update_install", {"signature": sign(data)}),
+        ("install-again", "orvik_update_install", {"signature": sign(data)}),
+        ("begin-again", "orvik_update_begin", {"filename": "lumeno.deb"}),
+        ("chunk-again", "orvik_update_chunk", {"data": base64.b64encode(b"unsigned").decode()}),
+    ]))
+    shell = programs.start([shell_path()], env=SHELL_ENV)
+    seen = outcomes(server, "deb-once")
+    path = update_folder() / "lumeno.deb"
+    assert value(seen["install"]) == str(path)
+    for name in ("install-again", "begin-again", "chunk-again"):
+        assert error(seen[name]) == LAUNCHED, name
+    assert shell.wait(timeout=15) == 0
+    time.sleep(0.5)
+    opened = [c["argv"] for c in calls("xdg-open")]
+    assert len(opened) == 1, opened
+    [[copy]] = opened
+    # The opener gets a file of the same name that no download name can reach, read-only.
+    copy = Path(copy)
+    assert copy.name == "lumeno.deb" and copy != path
+    assert copy.parent.parent == update_folder() and copy.parent.name.startswith(".")
+    assert copy.read_bytes() == data
+    assert copy.stat().st_mode & 0o222 == 0
+    assert path.read_bytes() == data
 
 
 def test_a_group_writable_update_folder_is_made_private_and_used(server, programs):

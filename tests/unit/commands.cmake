@@ -15,8 +15,9 @@ orvik_unit_test(commands_update_rules
 
 orvik_unit_test(commands_update_files
   SOURCES ${commands_unit}/update_folder_test.cpp ${commands_unit}/installer_signature_test.cpp
-          ${commands_unit}/update_slot_test.cpp
+          ${commands_unit}/update_slot_test.cpp ${commands_unit}/installer_copy_test.cpp
           ${commands_dir}/update_folder.cpp ${commands_dir}/installer_signature.cpp
+          ${commands_dir}/installer_copy.cpp
           ${commands_dir}/os_error.cpp
   LIBS framework_url PkgConfig::CRYPTO)
 

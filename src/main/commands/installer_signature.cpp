@@ -1,16 +1,10 @@
 #include "installer_signature.h"
 
-#include <fcntl.h>
 #include <openssl/evp.h>
-#include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <memory>
 #include <vector>
-
-#include "framework/glib/unique_fd.h"
-#include "os_error.h"
 
 namespace orvik::shell {
 namespace {
@@ -22,13 +16,9 @@ std::unexpected<std::string> invalid_signature() {
   return std::unexpected(std::string("installer signature invalid"));
 }
 
-struct MdContextFree {
-  void operator()(EVP_MD_CTX* context) const noexcept { EVP_MD_CTX_free(context); }
-};
 struct PkeyFree {
   void operator()(EVP_PKEY* key) const noexcept { EVP_PKEY_free(key); }
 };
-using MdContext = std::unique_ptr<EVP_MD_CTX, MdContextFree>;
 using Pkey = std::unique_ptr<EVP_PKEY, PkeyFree>;
 
 // Strict standard base64 of exactly `expected_size` bytes: alphabet only, "=" padding optional
@@ -66,33 +56,31 @@ std::optional<std::vector<unsigned char>> decode_exact_base64(std::string_view t
 
 }  // namespace
 
-std::expected<std::string, std::string> sha256_of_file(const std::string& path) {
-  fw::glib::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (!fd) return std::unexpected(os_error_text(errno));
+void MdContextFree::operator()(EVP_MD_CTX* context) const noexcept { EVP_MD_CTX_free(context); }
+
+std::expected<Sha256, std::string> Sha256::start() {
   MdContext context(EVP_MD_CTX_new());
   if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) {
     return std::unexpected(std::string("digest unavailable"));
   }
-  std::vector<unsigned char> block(1 << 20);
-  for (;;) {
-    const ssize_t got = ::read(fd.get(), block.data(), block.size());
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return std::unexpected(os_error_text(errno));
-    }
-    if (got == 0) break;
-    EVP_DigestUpdate(context.get(), block.data(), static_cast<std::size_t>(got));
-  }
+  return Sha256(std::move(context));
+}
+
+void Sha256::add(const unsigned char* bytes, std::size_t size) {
+  EVP_DigestUpdate(context_.get(), bytes, size);
+}
+
+std::expected<std::string, std::string> Sha256::finish() {
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int digest_size = 0;
-  if (EVP_DigestFinal_ex(context.get(), digest.data(), &digest_size) != 1) {
+  if (EVP_DigestFinal_ex(context_.get(), digest.data(), &digest_size) != 1) {
     return std::unexpected(std::string("digest unavailable"));
   }
   return std::string(reinterpret_cast<const char*>(digest.data()), digest_size);
 }
 
-std::expected<void, std::string> verify_installer_signature(
-    const std::string& path, std::optional<std::string_view> signature_base64,
+std::expected<void, std::string> verify_installer_digest(
+    std::string_view digest, std::optional<std::string_view> signature_base64,
     std::string_view public_key_base64) {
   if (public_key_base64.empty()) {
     return std::unexpected(std::string("update verification not configured"));
@@ -106,16 +94,13 @@ std::expected<void, std::string> verify_installer_signature(
   const Pkey key(
       EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key_bytes->data(), key_bytes->size()));
   if (!key) return invalid_signature();
-  const auto digest = sha256_of_file(path);
-  if (!digest) return invalid_signature();
-
   MdContext context(EVP_MD_CTX_new());
   if (!context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1) {
     return invalid_signature();
   }
   const int verified =
       EVP_DigestVerify(context.get(), signature->data(), signature->size(),
-                       reinterpret_cast<const unsigned char*>(digest->data()), digest->size());
+                       reinterpret_cast<const unsigned char*>(digest.data()), digest.size());
   if (verified != 1) return invalid_signature();
   return {};
 }

@@ -13,6 +13,9 @@ std::expected<std::string, std::string> orvik_update_begin(UpdateSlot& slot,
   if (!name) return std::unexpected(name.error());
   if (const auto kind = installer_kind_of(*name); !kind) return std::unexpected(kind.error());
 
+  // Held while the file is emptied, so that no launch can come between the check and the change.
+  auto state = slot.lock_unlaunched();
+  if (!state) return std::unexpected(state.error());
   const std::string folder_path = update_folder_path();
   const auto folder = open_update_folder(folder_path);
   if (!folder) return std::unexpected(folder.error());
@@ -20,9 +23,6 @@ std::expected<std::string, std::string> orvik_update_begin(UpdateSlot& slot,
     return std::unexpected(created.error());
   }
   std::string path = folder_path + "/" + *name;
-
-  auto state = slot.lock();
-  if (!state) return std::unexpected(state.error());
   (*state)->path = path;
   (*state)->total = total;
   (*state)->received = 0;

@@ -14,7 +14,7 @@ std::expected<UpdateProgress, std::string> orvik_update_chunk(UpdateSlot& slot,
   if (auto decoded = decode_lenient_base64(data, bytes); !decoded) {
     return std::unexpected(decoded.error());
   }
-  auto state = slot.lock();
+  auto state = slot.lock_unlaunched();
   if (!state) return std::unexpected(state.error());
   if (!(*state)->path) return std::unexpected(std::string("no download in progress"));
   if (auto appended = append_to_installer(*(*state)->path, bytes.data(), bytes.size()); !appended) {

@@ -27,21 +27,24 @@ namespace orvik::shell {
                                                                             std::string_view data);
 
 struct InstallerLaunch {
-  std::string path;
+  std::string path;     // the download, the command's answer
+  std::string program;  // its verified private copy, what is started
   InstallerKind kind;
 };
 
-// Install steps up to the launch: the file is complete, of the announced size and signed by the
-// publisher's key `public_key_base64`.
+// Install steps up to the launch, on the locked state: the download is complete and of the
+// announced size, and its private copy is signed by the publisher's key `public_key_base64`.
+// A copy that fails is removed again.
 [[nodiscard]] std::expected<InstallerLaunch, std::string> check_downloaded_installer(
-    UpdateSlot& slot, std::optional<std::string_view> signature_base64,
+    const UpdateState& state, std::optional<std::string_view> signature_base64,
     std::string_view public_key_base64);
 
-// Starts the installer by its kind, without waiting for it.
+// Starts the installer's private copy by its kind, without waiting for it.
 // Error: "Failed to start installer: " and the start error.
 [[nodiscard]] std::expected<void, std::string> launch_installer(const InstallerLaunch& launch);
 
-// Checks, launches, starts the exit thread; answers the installer's path.
+// Checks, launches, starts the exit thread; answers the installer's path. Launches at most once
+// per run: afterwards "update already launched".
 [[nodiscard]] std::expected<std::string, std::string> orvik_update_install(
     const fw::App& app, UpdateSlot& slot, std::optional<std::string_view> signature_base64);
 

@@ -16,6 +16,9 @@ struct UpdateState {
   std::optional<std::string> path;
   std::uint64_t total = 0;     // bytes announced by the page, 0 = unknown
   std::uint64_t received = 0;  // bytes appended since the last begin
+  // Set once an installer has been started; the shell is then on its way out and the download
+  // stays as it was launched.
+  bool launched = false;
 };
 
 // Registered empty as managed state by the setup hook and kept for the whole run.
@@ -54,6 +57,14 @@ class UpdateSlot {
   [[nodiscard]] std::expected<Guard, std::string> lock() {
     Guard guard(*this);
     if (poisoned_) return std::unexpected(std::string("state poisoned"));
+    return guard;
+  }
+
+  // As `lock`, for a command that would change the update: "update already launched" once an
+  // installer has been started.
+  [[nodiscard]] std::expected<Guard, std::string> lock_unlaunched() {
+    auto guard = lock();
+    if (guard && (*guard)->launched) return std::unexpected(std::string("update already launched"));
     return guard;
   }
 

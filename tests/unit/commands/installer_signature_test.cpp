@@ -13,6 +13,8 @@ namespace {
 using testing::base64;
 using testing::fresh_key;
 using testing::Pkey;
+using testing::read_file;
+using testing::sha256_of;
 using testing::sign_file;
 using testing::TempFolder;
 using testing::test_private_key;
@@ -31,8 +33,12 @@ class InstallerSignature : public ::testing::Test {
     ASSERT_FALSE(signature_.empty());
   }
 
+  std::expected<void, std::string> verify(std::optional<std::string_view> signature,
+                                          std::string_view public_key) {
+    return verify_installer_digest(sha256_of(read_file(installer_)), signature, public_key);
+  }
   std::expected<void, std::string> verify(std::optional<std::string_view> signature) {
-    return verify_installer_signature(installer_, signature, public_key_);
+    return verify(signature, public_key_);
   }
 
   TempFolder temp_;
@@ -76,24 +82,24 @@ TEST_F(InstallerSignature, RefusesMissingAndMalformedSignatures) {
   }
 }
 
-TEST_F(InstallerSignature, RefusesAMissingFile) {
-  std::filesystem::remove(installer_);
-  EXPECT_EQ(verify(signature_).error(), "installer signature invalid");
-}
-
 TEST_F(InstallerSignature, WithoutABuiltInKeyNothingVerifies) {
-  EXPECT_EQ(verify_installer_signature(installer_, signature_, "").error(),
-            "update verification not configured");
-  EXPECT_EQ(verify_installer_signature(installer_, signature_, "c2hvcnQ=").error(),
-            "installer signature invalid");
+  EXPECT_EQ(verify(signature_, "").error(), "update verification not configured");
+  EXPECT_EQ(verify(signature_, "c2hvcnQ=").error(), "installer signature invalid");
 }
 
-TEST(Sha256OfFile, MatchesTheKnownDigestOfAShortFile) {
-  TempFolder temp;
-  write_file(temp.file("abc"), "abc");
-  const auto digest = sha256_of_file(temp.file("abc"));
-  ASSERT_TRUE(digest);
-  EXPECT_EQ(base64(*digest), "ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0=");
+TEST(Sha256, MatchesTheKnownDigestOfAShortText) {
+  EXPECT_EQ(base64(sha256_of("abc")), "ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0=");
+}
+
+TEST(Sha256, FedInPiecesEqualsTheDigestOfTheWhole) {
+  const std::string bytes = "abcdefghijklmnopqrstuvwxyz0123456789";
+  auto hash = Sha256::start();
+  ASSERT_TRUE(hash);
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  hash->add(data, 0);
+  hash->add(data, 7);
+  hash->add(data + 7, bytes.size() - 7);
+  EXPECT_EQ(hash->finish(), sha256_of(bytes));
 }
 
 }  // namespace

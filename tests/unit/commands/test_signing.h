@@ -51,16 +51,24 @@ inline Pkey fresh_key() {
   return Pkey(key);
 }
 
+// The SHA-256 digest of `bytes`; empty when it could not be made.
+inline std::string sha256_of(const std::string& bytes) {
+  auto hash = Sha256::start();
+  if (!hash) return {};
+  hash->add(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  return hash->finish().value_or(std::string());
+}
+
 // Base64 of the Ed25519 signature of the file's SHA-256 digest; empty when anything failed.
 inline std::string sign_file(const std::string& path, EVP_PKEY* key) {
-  const auto digest = sha256_of_file(path);
-  if (!digest || key == nullptr) return {};
+  const auto digest = sha256_of(read_file(path));
+  if (digest.empty() || key == nullptr) return {};
   std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
   std::string signature(64, '\0');
   std::size_t size = signature.size();
   if (EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key) != 1 ||
       EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(signature.data()), &size,
-                     reinterpret_cast<const unsigned char*>(digest->data()), digest->size()) != 1) {
+                     reinterpret_cast<const unsigned char*>(digest.data()), digest.size()) != 1) {
     return {};
   }
   return base64(signature);

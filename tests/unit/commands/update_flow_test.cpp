@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../../../src/main/commands/update_commands.h"
 #include "test_signing.h"
@@ -43,7 +44,16 @@ class UpdateFlow : public ::testing::Test {
   std::expected<InstallerLaunch, std::string> check(std::optional<std::string> signature) {
     const std::optional<std::string_view> view =
         signature ? std::optional<std::string_view>(*signature) : std::nullopt;
-    return check_downloaded_installer(slot_, view, test_public_key());
+    return check_downloaded_installer(**slot_.lock(), view, test_public_key());
+  }
+
+  // Everything in the update folder other than the downloads: the private copies' folders.
+  [[nodiscard]] std::vector<std::string> copy_folders() const {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder())) {
+      if (entry.path().filename().string().starts_with(".")) found.push_back(entry.path());
+    }
+    return found;
   }
 
   std::string signature_of(const std::string& path) {
@@ -160,6 +170,84 @@ TEST_F(UpdateFlow, InstallAcceptsACompleteSignedFile) {
   ASSERT_TRUE(launch) << launch.error();
   EXPECT_EQ(launch->path, *path);
   EXPECT_EQ(launch->kind, InstallerKind::app_image);
+
+  // What is started is a private copy under the same name, in a folder of its own that no
+  // cleaned name can reach; runnable, writable by nobody.
+  const std::filesystem::path program(launch->program);
+  EXPECT_EQ(program.filename(), "Lumeno.AppImage");
+  EXPECT_EQ(program.parent_path().parent_path(), folder());
+  EXPECT_TRUE(program.parent_path().filename().string().starts_with(".installer-"));
+  EXPECT_EQ(read_file(launch->program), "abcdef");
+  struct stat info {};
+  ASSERT_EQ(::lstat(launch->program.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0555u);
+  ASSERT_EQ(::lstat(program.parent_path().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0700u);
+  ASSERT_EQ(::stat(path->c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0755u);
+}
+
+TEST_F(UpdateFlow, TheCopyKeepsTheSignedBytesWhateverHappensToTheDownload) {
+  const auto path = orvik_update_begin(slot_, "a.deb", 6);
+  ASSERT_TRUE(chunk("signed"));
+  const auto launch = check(signature_of(*path));
+  ASSERT_TRUE(launch) << launch.error();
+  write_file(*path, "evil!!");
+  ASSERT_TRUE(orvik_update_begin(slot_, "a.deb", 0));
+  ASSERT_TRUE(chunk("other bytes"));
+  EXPECT_EQ(read_file(launch->program), "signed");
+  // Each check makes a fresh copy; the one before is never reused.
+  const auto again = check(signature_of(*path));
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_NE(again->program, launch->program);
+  EXPECT_EQ(read_file(again->program), "other bytes");
+}
+
+TEST_F(UpdateFlow, TheCopyRunsOnlyAsTheDownloadCould) {
+  struct Case {
+    const char* name;
+    mode_t download;
+    mode_t copy;
+  };
+  for (const auto& [name, download, copy] :
+       {Case{"a.deb", 0644, 0444}, Case{"Setup.exe", 0644, 0444}, Case{"Setup.exe", 0755, 0555},
+        Case{"b.AppImage", 0600, 0555}}) {
+    const auto path = orvik_update_begin(slot_, name, 0);
+    ASSERT_TRUE(chunk("abc"));
+    ASSERT_EQ(::chmod(path->c_str(), download), 0);
+    const auto launch = check(signature_of(*path));
+    ASSERT_TRUE(launch) << launch.error();
+    struct stat info {};
+    ASSERT_EQ(::stat(launch->program.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, copy) << name << " " << std::oct << download;
+  }
+}
+
+TEST_F(UpdateFlow, ARefusedInstallLeavesNoCopyBehind) {
+  const auto path = orvik_update_begin(slot_, "a.deb", 3);
+  ASSERT_TRUE(chunk("abc"));
+  EXPECT_EQ(check("garbage").error(), "installer signature invalid");
+  EXPECT_EQ(check_downloaded_installer(**slot_.lock(), signature_of(*path), "").error(),
+            "update verification not configured");
+  EXPECT_TRUE(copy_folders().empty());
+}
+
+TEST_F(UpdateFlow, OnceLaunchedNothingChangesTheUpdate) {
+  const auto path = orvik_update_begin(slot_, "a.deb", 3);
+  ASSERT_TRUE(chunk("abc"));
+  (*slot_.lock())->launched = true;
+
+  EXPECT_EQ(orvik_update_begin(slot_, "a.deb", 0).error(), "update already launched");
+  EXPECT_EQ(orvik_update_begin(slot_, "b.deb", 0).error(), "update already launched");
+  EXPECT_EQ(chunk("def").error(), "update already launched");
+  // Still decoded first: a malformed chunk is answered as such.
+  EXPECT_EQ(orvik_update_chunk(slot_, "aGVsbG8-").error(), "bad base64");
+  EXPECT_EQ(read_file(*path), "abc");
+  EXPECT_FALSE(std::filesystem::exists(folder() + "/b.deb"));
+  const auto state = slot_.lock();
+  EXPECT_EQ((*state)->path, *path);
+  EXPECT_EQ((*state)->total, 3u);
+  EXPECT_EQ((*state)->received, 3u);
 }
 
 TEST_F(UpdateFlow, InstallRefusals) {
@@ -192,7 +280,7 @@ TEST_F(UpdateFlow, InstallRefusesWhatThePublisherDidNotSign) {
   EXPECT_EQ(check(signature).error(), "installer signature invalid");
 
   write_file(*path, "abc");
-  EXPECT_EQ(check_downloaded_installer(slot_, signature, "").error(),
+  EXPECT_EQ(check_downloaded_installer(**slot_.lock(), signature, "").error(),
             "update verification not configured");
   EXPECT_TRUE(check(signature));
 }

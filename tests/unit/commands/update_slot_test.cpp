@@ -18,6 +18,16 @@ TEST(UpdateSlot, StartsEmpty) {
   EXPECT_EQ((*state)->received, 0u);
 }
 
+TEST(UpdateSlot, ALaunchedUpdateRefusesEveryChange) {
+  UpdateSlot slot;
+  ASSERT_TRUE(slot.lock_unlaunched());
+  (*slot.lock())->launched = true;
+  const auto refused = slot.lock_unlaunched();
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "update already launched");
+  EXPECT_TRUE(slot.lock());
+}
+
 TEST(UpdateSlot, AHolderThatFailsPoisonsEveryLaterLock) {
   UpdateSlot slot;
   try {
