@@ -30,6 +30,24 @@ std::string hex8(std::uint32_t value) {
   return text;
 }
 
+// Where the directory is, and whether the user's own choice or private folder put it there.
+struct LocatedDir {
+  std::filesystem::path path;
+  bool in_shared_folder;
+};
+
+LocatedDir locate_signin_dir() {
+  if (const std::string_view chosen = env_value("ORVIK_SIGNIN_DIR"); !chosen.empty()) {
+    return {std::filesystem::path(chosen), false};
+  }
+  const std::string_view runtime = env_value("XDG_RUNTIME_DIR");
+  const std::filesystem::path base =
+      runtime.empty() ? temporary_directory() : std::filesystem::path(runtime);
+  std::string_view home = env_value("HOME");
+  if (!fw::text::is_valid_utf8(home)) home = {};
+  return {base / ("orvik-signin-" + hex8(home_hash(home))), runtime.empty()};
+}
+
 }  // namespace
 
 std::uint32_t home_hash(std::string_view bytes) noexcept {
@@ -42,16 +60,11 @@ std::uint32_t home_hash(std::string_view bytes) noexcept {
   return hash;
 }
 
-std::filesystem::path signin_dir() {
-  if (const std::string_view chosen = env_value("ORVIK_SIGNIN_DIR"); !chosen.empty()) {
-    return std::filesystem::path(chosen);
-  }
-  const std::string_view runtime = env_value("XDG_RUNTIME_DIR");
-  const std::filesystem::path base =
-      runtime.empty() ? temporary_directory() : std::filesystem::path(runtime);
-  std::string_view home = env_value("HOME");
-  if (!fw::text::is_valid_utf8(home)) home = {};
-  return base / ("orvik-signin-" + hex8(home_hash(home)));
+std::filesystem::path signin_dir() { return locate_signin_dir().path; }
+
+bool signin_dir_may_be_a_link(const std::filesystem::path& dir) {
+  const LocatedDir located = locate_signin_dir();
+  return !located.in_shared_folder && located.path == dir;
 }
 
 }  // namespace orvik::signin

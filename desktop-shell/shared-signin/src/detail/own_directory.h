@@ -11,8 +11,11 @@
 
 namespace orvik::signin::detail {
 
-// Opens `dir` as a directory without following a symlink in its last component and checks
-// that the current user owns it. The error is a description for logs, never shown to users.
+// Opens `dir` as a directory and checks that the current user owns it. A symlink in its last
+// component is refused, unless `dir` is the sign-in directory that the user named or that
+// lies in the user's runtime directory (signin_dir_may_be_a_link): then the link is followed,
+// and the directory it reaches must also be closed to group and others, since nothing else
+// vouches for it. The error is a description for logs, never shown to users.
 [[nodiscard]] std::expected<fw::glib::UniqueFd, std::string> open_own_directory(
     const std::filesystem::path& dir);
 
