@@ -23,13 +23,15 @@ std::int64_t next_marker(std::int64_t stored) noexcept {
   return std::max(now_ms(), after_stored);
 }
 
-void advance_marker(const std::filesystem::path& dir) noexcept {
+// False when the marker could not be written (a full disk, say): it then still holds its old
+// value, and no other shell would notice this sign-out.
+bool advance_marker(const std::filesystem::path& dir) noexcept {
   try {
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
-    write_signed_out_at(dir, next_marker(read_signed_out_at(dir)));
+    return write_signed_out_at(dir, next_marker(read_signed_out_at(dir))).has_value();
   } catch (...) {
-    // Like any failure to write the marker: ignored.
+    return false;  // out of memory, like any other failure to write it
   }
 }
 
@@ -48,8 +50,12 @@ std::expected<bool, SigninFailure> sign_out_everywhere(SigninStore& store) {
     release_device_lock(*lock);
     return std::unexpected(SigninFailure::no_vault());
   }
-  advance_marker(store.dir);
+  // NOTE: a marker that cannot be written is a file-system error in the sign-in directory,
+  // which is reported as busy like those of the lock: the user learns that the sign-out did
+  // not reach the other shells and can try again.
+  const bool marked = advance_marker(store.dir);
   release_device_lock(*lock);
+  if (!marked) return std::unexpected(SigninFailure::busy());
   return record->has_value();
 }
 

@@ -43,6 +43,25 @@ std::optional<std::string> read_small_regular_file(int dir_fd, std::string_view 
   return content;
 }
 
+// A new marker before it takes the marker's name. Its own name is never the marker's, so a
+// reader never finds it, and holds the writing thread's id, which no other living thread of
+// any process has: a file already there under it was left by a writer that died.
+struct Draft {
+  std::string name;
+  fw::glib::UniqueFd file;
+};
+
+std::expected<Draft, std::string> create_draft(int dir_fd) {
+  std::string name = "." + std::string(SIGNED_OUT_AT_FILE) + "." + std::to_string(::gettid());
+  constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  fw::glib::UniqueFd file(::openat(dir_fd, name.c_str(), flags, 0666));
+  if (!file && errno == EEXIST && ::unlinkat(dir_fd, name.c_str(), 0) == 0) {
+    file.reset(::openat(dir_fd, name.c_str(), flags, 0666));
+  }
+  if (!file) return std::unexpected(detail::errno_text());
+  return Draft{std::move(name), std::move(file)};
+}
+
 }  // namespace
 
 std::optional<std::int64_t> parse_signed_out_at(std::string_view text) noexcept {
@@ -72,19 +91,20 @@ std::int64_t read_signed_out_at(const std::filesystem::path& dir) {
   return parse_signed_out_at(*content).value_or(0);
 }
 
-void write_signed_out_at(const std::filesystem::path& dir, std::int64_t value) noexcept {
-  try {
-    const auto dir_fd = detail::open_own_directory(dir);
-    if (!dir_fd) return;
-    const fw::glib::UniqueFd file(::openat(dir_fd->get(), SIGNED_OUT_AT_FILE.data(),
-                                         O_WRONLY | O_CREAT | O_TRUNC | MARKER_OPEN_FLAGS, 0666));
-    if (!file) return;
-    struct stat status{};
-    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return;
-    (void)detail::write_all(file.get(), std::to_string(value) + "\n");
-  } catch (...) {
-    // Out of memory: the marker stays as it was, as with any other write failure.
-  }
+std::expected<void, std::string> write_signed_out_at(const std::filesystem::path& dir,
+                                                    std::int64_t value) {
+  const auto dir_fd = detail::open_own_directory(dir);
+  if (!dir_fd) return std::unexpected(dir_fd.error());
+  auto draft = create_draft(dir_fd->get());
+  if (!draft) return std::unexpected(std::move(draft.error()));
+  const bool written = detail::write_all(draft->file.get(), std::to_string(value) + "\n") &&
+                       ::fsync(draft->file.get()) == 0 &&
+                       ::renameat(dir_fd->get(), draft->name.c_str(), dir_fd->get(),
+                                  SIGNED_OUT_AT_FILE.data()) == 0;
+  if (written) return {};
+  std::string error = detail::errno_text();
+  (void)::unlinkat(dir_fd->get(), draft->name.c_str(), 0);
+  return std::unexpected(std::move(error));
 }
 
 }  // namespace orvik::signin

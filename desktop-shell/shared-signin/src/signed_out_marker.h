@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace orvik::signin {
@@ -18,9 +20,11 @@ inline constexpr std::string_view SIGNED_OUT_AT_FILE = "signed-out-at";
 // An optional sign and decimal digits, with Unicode white space around them; nothing else.
 [[nodiscard]] std::optional<std::int64_t> parse_signed_out_at(std::string_view text) noexcept;
 
-// Creates or truncates the marker of `dir` and writes `value` and a line feed. Only called
-// while the device lock is held. Failures are ignored: a marker that cannot be written must
-// not undo a sign-out that has already happened.
-void write_signed_out_at(const std::filesystem::path& dir, std::int64_t value) noexcept;
+// Replaces the marker of `dir` with `value` and a line feed, through a new file in the same
+// directory renamed over it, so that the marker holds either the old value or the new one,
+// whatever fails and whoever reads meanwhile. Only called while the device lock is held. The
+// error describes what failed, for logs; the marker is then as it was.
+std::expected<void, std::string> write_signed_out_at(const std::filesystem::path& dir,
+                                                    std::int64_t value);
 
 }  // namespace orvik::signin

@@ -1,14 +1,22 @@
 // The signed-out-at marker: what counts as a stamp, and a marker or directory that someone
 // else may have planted.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "support/case_name.h"
 #include "signed_out_marker.h"
+#include "framework/glib/unique_fd.h"
 #include "support/temp_dir.h"
 
 namespace orvik::signin {
@@ -72,9 +80,9 @@ TEST_F(MarkerTest, AMissingMarkerOrDirectoryReadsZero) {
 
 TEST_F(MarkerTest, WritingReplacesTheWholeFile) {
   write_marker("123456789012345678 and more\n");
-  write_signed_out_at(dir, 42);
+  ASSERT_TRUE(write_signed_out_at(dir, 42));
   EXPECT_EQ(read_file(marker), "42\n");
-  write_signed_out_at(dir, -7);
+  ASSERT_TRUE(write_signed_out_at(dir, -7));
   EXPECT_EQ(read_signed_out_at(dir), -7);
 }
 
@@ -87,19 +95,22 @@ TEST_F(MarkerTest, ANewMarkerGetsTheUsualModeLessTheUmask) {
                 std::filesystem::perms::group_read);
 }
 
-TEST_F(MarkerTest, ASymlinkInPlaceOfTheMarkerIsNeitherReadNorWritten) {
+TEST_F(MarkerTest, ASymlinkInPlaceOfTheMarkerIsNotFollowedButReplaced) {
   const auto target = temp / "target";
   std::ofstream(target) << "77\n";
   std::filesystem::create_symlink(target, marker);
   EXPECT_EQ(read_signed_out_at(dir), 0);
-  write_signed_out_at(dir, 99);
+  ASSERT_TRUE(write_signed_out_at(dir, 99));
   EXPECT_EQ(read_file(target), "77\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(marker));
+  EXPECT_EQ(read_signed_out_at(dir), 99);
 }
 
-TEST_F(MarkerTest, AFifoInPlaceOfTheMarkerDoesNotStallTheReader) {
+TEST_F(MarkerTest, AFifoInPlaceOfTheMarkerDoesNotStallTheReaderOrTheWriter) {
   ASSERT_EQ(::mkfifo(marker.c_str(), 0600), 0);
   EXPECT_EQ(read_signed_out_at(dir), 0);
-  write_signed_out_at(dir, 5);  // no reader on the other end: must not block either
+  ASSERT_TRUE(write_signed_out_at(dir, 5));  // no reader on the other end: must not block
+  EXPECT_EQ(read_signed_out_at(dir), 5);
 }
 
 TEST_F(MarkerTest, AMarkerInADirectoryOfAnotherUserReadsZero) {
@@ -107,7 +118,7 @@ TEST_F(MarkerTest, AMarkerInADirectoryOfAnotherUserReadsZero) {
   ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
   if (::geteuid() == 65534) GTEST_SKIP() << "runs as the user the directory is given to";
   EXPECT_EQ(read_signed_out_at(dir), 0);
-  write_signed_out_at(dir, 99);
+  EXPECT_FALSE(write_signed_out_at(dir, 99));
   EXPECT_EQ(read_file(marker), "1234\n");
 }
 
@@ -116,6 +127,87 @@ TEST_F(MarkerTest, AMarkerBehindASymlinkedDirectoryReadsZero) {
   const auto link = temp / "link";
   std::filesystem::create_directory_symlink(dir, link);
   EXPECT_EQ(read_signed_out_at(link), 0);
+}
+
+std::vector<std::string> names_in(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+// The sign-in directory on a small tmpfs of its own, mounted in a mount namespace of this test
+// process alone (each test runs in a process of its own), so that nothing outside sees it.
+class MarkerOnTmpfsTest : public testing::Test {
+ protected:
+  test::TempDir temp;
+  std::filesystem::path mount_point = temp / "tmpfs";
+  std::filesystem::path dir = mount_point / "signin";
+  std::filesystem::path marker = dir / "signed-out-at";
+
+  void SetUp() override {
+    if (::unshare(CLONE_NEWNS) != 0) GTEST_SKIP() << "a mount namespace needs root here";
+    ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+    std::filesystem::create_directories(mount_point);
+    ASSERT_EQ(::mount("tmpfs", mount_point.c_str(), "tmpfs", 0, "size=64k,mode=0700"), 0);
+    mounted_ = true;
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override {
+    if (mounted_) ::umount2(mount_point.c_str(), MNT_DETACH);
+  }
+
+  // Takes every free block of the file system.
+  void fill_up() {
+    const fw::glib::UniqueFd filler(
+        ::open((mount_point / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    ASSERT_TRUE(filler);
+    const std::string block(4096, 'x');
+    while (::write(filler.get(), block.data(), block.size()) > 0) {
+    }
+    ASSERT_EQ(errno, ENOSPC);
+  }
+
+ private:
+  bool mounted_ = false;
+};
+
+TEST_F(MarkerOnTmpfsTest, OnAFullDiskNoEmptyMarkerIsLeft) {
+  fill_up();
+  EXPECT_FALSE(write_signed_out_at(dir, 99)) << "a marker that was not written counts as written";
+  ASSERT_FALSE(std::filesystem::exists(marker) && read_file(marker).empty())
+      << "an empty marker reads 0: no shell would see the sign-out";
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{}) << "a half-made marker was left behind";
+}
+
+TEST_F(MarkerOnTmpfsTest, OnAFullDiskTheMarkerIsTheOldValueOrTheNew) {
+  std::ofstream(marker) << "1234\n";
+  fill_up();
+  const bool written = write_signed_out_at(dir, 99).has_value();
+  EXPECT_EQ(read_file(marker), written ? "99\n" : "1234\n");
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"signed-out-at"});
+}
+
+TEST_F(MarkerOnTmpfsTest, AReaderNeverSeesAMarkerHalfWritten) {
+  write_signed_out_at(dir, 1);
+  constexpr std::int64_t last = 3000;
+  std::atomic<bool> done = false;
+  std::thread writer([&] {
+    for (std::int64_t value = 2; value <= last; ++value) write_signed_out_at(dir, value);
+    done = true;
+  });
+  std::int64_t seen = 1;
+  std::int64_t torn = 0;
+  while (!done) {
+    const std::int64_t value = read_signed_out_at(dir);
+    if (value < seen) ++torn;
+    seen = std::max(seen, value);
+  }
+  writer.join();
+  EXPECT_EQ(torn, 0) << "the watch read an older or empty marker in the middle of a write";
+  EXPECT_EQ(read_signed_out_at(dir), last);
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"signed-out-at"});
 }
 
 }  // namespace
