@@ -1,5 +1,7 @@
 // The secret-store entry of the shared record, in the desktop's Secret Service. Failures are
-// the store's own descriptions; callers report them as SigninFailure::no_vault().
+// the store's own descriptions; callers report them as SigninFailure::no_vault(). Each
+// operation gives up after 5 s: a Secret Service that does not answer by then fails it like
+// one that cannot be reached.
 #pragma once
 
 #include <expected>

@@ -12,10 +12,12 @@ std::expected<std::unique_ptr<VaultDeadline>, std::string> VaultDeadline::start(
   VaultDeadline* self = deadline.get();
   try {
     self->clock_ = std::jthread([self, limit](const std::stop_token& stop) {
-      std::unique_lock lock(self->mutex_);
-      if (!self->stopped_.wait_for(lock, stop, limit, [] { return false; }) && !stop.stop_requested()) {
-        g_cancellable_cancel(self->cancellable_.get());  // safe from any thread
+      {
+        std::unique_lock lock(self->mutex_);
+        (void)self->stopped_.wait_for(lock, stop, limit, [] { return false; });
       }
+      // Cancelling is safe from any thread; the calls waiting on it end with an error.
+      if (!stop.stop_requested()) g_cancellable_cancel(self->cancellable_.get());
     });
   } catch (const std::system_error& error) {
     return std::unexpected(std::string("no time limit for the secret store: ") + error.what());
