@@ -168,16 +168,28 @@ INSTANTIATE_TEST_SUITE_P(
         SilentStoreCase{"delete", true, [] { return vault_delete(KEY).has_value(); }}),
     [](const auto& info) { return info.param.name; });
 
-TEST(SilentStore, IsReachedAgainOnceItAnswers) {
-  ASSERT_TRUE(vault_store(KEY, "kept"));
+// Whether or not the process had a connection when the service fell silent, a given-up call
+// leaves nothing behind that keeps the next ones from working.
+class SilentStoreRecovery : public testing::TestWithParam<bool> {};
+
+TEST_P(SilentStoreRecovery, IsReachedAgainOnceItAnswers) {
+  if (GetParam()) {
+    ASSERT_TRUE(vault_store(KEY, "before"));
+  }
   {
     const test::StoppedSecretService stopped;
     EXPECT_FALSE(vault_read(KEY));
   }
+  ASSERT_TRUE(vault_store(KEY, "after"));
   const auto secret = vault_read(KEY);
   ASSERT_TRUE(secret && *secret) << (secret ? "no entry" : secret.error());
-  EXPECT_TRUE(same_secret(**secret, "kept"));
+  EXPECT_TRUE(same_secret(**secret, "after"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SilentStoreRecovery, testing::Values(false, true),
+                         [](const auto& info) {
+                           return std::string(info.param ? "connected_before" : "first_call");
+                         });
 
 class SharedRecordInVault : public test::SigninFixture {};
 
