@@ -123,6 +123,33 @@ TEST_F(DeviceLockTest, ALockTakenOverAsStaleSurvivesTheLateReleaseOfTheOldHolder
   EXPECT_FALSE(acquire_device_lock(dir, 0s)) << "two holders at once";
 }
 
+TEST_F(DeviceLockTest, AProcessStuckInATakeoverHoldsNobodyPastTheWaitAndNothingOnceDead) {
+  std::filesystem::create_directories(dir);
+  std::ofstream(lock_file) << "1\n";
+  set_age(lock_file, 60s);
+  ChildProcess stuck({test::lock_helper_path(), "guard", dir.string()});
+  ASSERT_EQ(stuck.read_line(10s), "guarded");
+  const auto start = std::chrono::steady_clock::now();
+  const auto lock = acquire_device_lock(dir, 300ms);
+  ASSERT_FALSE(lock) << "a stale lock was taken over while another process was doing so";
+  EXPECT_EQ(lock.error().kind, LockError::Kind::timeout);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+  stuck.kill();
+  // The kernel dropped the guard with its holder: the stale lock is taken over at once.
+  EXPECT_TRUE(acquire_device_lock(dir, 0s));
+}
+
+TEST_F(DeviceLockTest, AReleaseStillDeletesItsFileWhileAStuckProcessHoldsTheGuard) {
+  auto lock = acquire_device_lock(dir, 3s);
+  ASSERT_TRUE(lock);
+  ChildProcess stuck({test::lock_helper_path(), "guard", dir.string()});
+  ASSERT_EQ(stuck.read_line(10s), "guarded");
+  const auto start = std::chrono::steady_clock::now();
+  release_device_lock(*lock);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+  EXPECT_FALSE(std::filesystem::exists(lock_file));
+}
+
 struct AgeCase {
   std::string name;
   std::chrono::seconds age;

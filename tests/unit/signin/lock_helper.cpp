@@ -5,10 +5,13 @@
 //                                   else is inside, add one to DIR/counter; print the count
 //   lock_helper race DIR START_NS   at START_NS (wall clock, ns since the epoch) take the lock
 //                                   once, stay inside for a moment, release; print "ok"
+//   lock_helper guard DIR           take the takeover guard, print "guarded", then wait to be
+//                                   killed, as a process stopped inside a takeover would
 //
 // Exit codes: 0 done, 1 usage, 2 the lock was not taken (hold), 3 two holders at once,
 // 4 a file error.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -21,6 +24,7 @@
 #include <string_view>
 #include <thread>
 
+#include "detail/takeover_guard.h"
 #include "device_lock.h"
 
 namespace {
@@ -123,6 +127,15 @@ int race(const std::filesystem::path& dir, long long start_ns) {
   return 0;
 }
 
+int guard(const std::filesystem::path& dir) {
+  const int file = ::open((dir / orvik::signin::detail::TAKEOVER_GUARD_FILE).c_str(),
+                          O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (file < 0 || ::flock(file, LOCK_EX) != 0) return 4;
+  std::puts("guarded");
+  std::fflush(stdout);
+  for (;;) ::pause();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,6 +143,8 @@ int main(int argc, char** argv) {
   if (mode == "hold" && argc == 3) return hold(argv[2]);
   if (mode == "stress" && argc == 4) return stress(argv[2], std::stoi(argv[3]));
   if (mode == "race" && argc == 4) return race(argv[2], std::stoll(argv[3]));
-  std::fputs("usage: lock_helper hold DIR | stress DIR SECONDS | race DIR START_NS\n", stderr);
+  if (mode == "guard" && argc == 3) return guard(argv[2]);
+  std::fputs("usage: lock_helper hold DIR | stress DIR SECONDS | race DIR START_NS | guard DIR\n",
+             stderr);
   return 1;
 }
