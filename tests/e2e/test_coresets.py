@@ -1,6 +1,7 @@
 """The core command sets, called through the page modules of the real shell's main window."""
 
 import subprocess
+import time
 
 import pytest
 
@@ -169,6 +170,10 @@ def test_resources_belong_to_the_web_view_that_made_them(server, programs):
     assert reload["close"] == {"ok": False, "error": f"resource id {rid} is invalid"}
 
 
+# How long a menu takes to open and take the keyboard before keys are sent to it.
+MENU_OPENS = 0.5
+
+
 def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True, timeout=10)
 
@@ -214,18 +219,23 @@ def test_menus_are_native_and_tell_the_page_their_activation(server, programs):
     # the keyboard focus there.
     xdotool("mousemove", "300", "300")
     xdotool("key", "ctrl+shift+k")  # the accelerator
-    assert menu_events(server, 1)[-1]["id"] == "open"
-    xdotool("key", "alt+f", "w")  # the menu bar's mnemonic, then the item's
-    event = menu_events(server, 2)[-1]
-    assert event == {"kind": "menu-event", "id": "wrap", "checked": True}
+    assert [e["id"] for e in menu_events(server, 1)] == ["open"]
+    # The menu bar's mnemonic, then the item's, once the menu is open and holds the keyboard.
+    xdotool("key", "alt+f")
+    time.sleep(MENU_OPENS)
+    xdotool("key", "w")
+    events = menu_events(server, 2)
+    assert events[-1] == {"kind": "menu-event", "id": "wrap", "checked": True}, events
     xdotool("mousemove", "15", str(seen["bar"] // 2), "click", "1")  # opens File
+    time.sleep(MENU_OPENS)
     xdotool("key", "Down", "Return")
-    assert menu_events(server, 3)[-1]["id"] == "open"
-
+    assert [e["id"] for e in menu_events(server, 3)] == ["open", "wrap", "open"]
     server.set_page("/coresets/menu-step/popup", "go")
     assert menu_report(server, "popup") == {"ok": True, "value": None}
+    time.sleep(MENU_OPENS)
     xdotool("key", "Down", "Down", "Return")
-    assert menu_events(server, 4)[-1]["id"] == "pop-two"
+    events = menu_events(server, 4)
+    assert events[-1]["id"] == "pop-two", events
 
     server.set_page("/coresets/menu-step/close", "go")
     closed = menu_report(server, "close")
@@ -233,5 +243,29 @@ def test_menus_are_native_and_tell_the_page_their_activation(server, programs):
     assert closed["bar"] == 0
     assert closed["items"]["error"] == f"resource id {seen['menu']['rid']} is not a menu or menu item"
     assert closed["file_still"] == ["open", "wrap", "picture", "5"]
+    assert shell.running()
+    assert "WARNING" not in shell.output() and "CRITICAL" not in shell.output(), shell.output()
+
+
+def test_menus_outlive_a_window_that_closes_and_close_while_shown(server, programs):
+    shell = programs.start([shell_path(), url("/coresets/menu-windows.html")], env=SHELL_ENV)
+    found = server.wait_report(lambda r: r["kind"] == "menu-windows" and r["phase"] in ("main", "failed"),
+                               timeout=60)
+    assert found["phase"] == "main", found["seen"]
+    seen = found["seen"]
+    other = server.wait_report(lambda r: r["kind"] == "menu-windows" and r["phase"] == "other")
+    assert other["seen"] > 0
+    # The other window's own menu bar was the one replaced; its menus went with it.
+    assert seen["replaced"] == "Menu"
+    assert seen["popup_there"] == {"ok": True, "value": None}
+    assert seen["windows"] == ["main"]
+    assert seen["items_after"] == ["x"]
+    # Its bar went with that window: here it replaces nothing.
+    assert seen["replaced_here"] is None and seen["bar"] > 0
+    assert seen["popup_here"] == {"ok": True, "value": None}
+    assert seen["popup_closed"] == {"ok": True, "value": None}
+    assert seen["item_closed"] == {"ok": True, "value": None}
+    assert seen["items_left"] == [] and seen["still"] == {"ok": True, "value": "&Sub"}
+    time.sleep(0.5)
     assert shell.running()
     assert "WARNING" not in shell.output() and "CRITICAL" not in shell.output(), shell.output()

@@ -33,7 +33,11 @@ void destroy_when_idle(GtkWidget* popup) {
 
 void on_deactivate(GtkMenuShell* shell, gpointer) { destroy_when_idle(GTK_WIDGET(shell)); }
 
-void on_detached(GtkWidget*, GtkMenu* popup) { destroy_when_idle(GTK_WIDGET(popup)); }
+// The web view is going: the popup lets go of the pointer and keyboard at once.
+void on_detached(GtkWidget*, GtkMenu* popup) {
+  gtk_menu_popdown(popup);
+  destroy_when_idle(GTK_WIDGET(popup));
+}
 
 // GTK places a popup by the event that asked for it; a command has none, so one is made.
 glib::GUnique<GdkEvent> trigger_event(GdkWindow* window, GdkDevice* pointer, double x, double y) {
