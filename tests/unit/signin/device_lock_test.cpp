@@ -6,9 +6,9 @@
 
 #include <chrono>
 #include <fstream>
-#include <sstream>
 
 #include "support/case_name.h"
+#include "support/file_content.h"
 #include "device_lock.h"
 #include "support/child_process.h"
 #include "support/file_times.h"
@@ -18,21 +18,12 @@ namespace orvik::signin {
 namespace {
 
 using test::PrintTo;
+using test::read_file;
+using test::mode_of;
 
 using namespace std::chrono_literals;
 using test::ChildProcess;
 using test::set_age;
-
-std::string read_file(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-std::filesystem::perms mode_of(const std::filesystem::path& path) {
-  return std::filesystem::status(path).permissions() & std::filesystem::perms::mask;
-}
 
 class DeviceLockTest : public testing::Test {
  protected:

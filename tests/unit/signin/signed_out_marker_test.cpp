@@ -10,11 +10,11 @@
 #include <atomic>
 #include <cerrno>
 #include <fstream>
-#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "support/case_name.h"
+#include "support/file_content.h"
 #include "signed_out_marker.h"
 #include "framework/glib/unique_fd.h"
 #include "support/temp_dir.h"
@@ -23,13 +23,7 @@ namespace orvik::signin {
 namespace {
 
 using test::PrintTo;
-
-std::string read_file(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
+using test::read_file;
 
 class MarkerTest : public testing::Test {
  protected:

@@ -8,19 +8,21 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "device_lock.h"
 #include "signed_out_marker.h"
 #include "signin_dir.h"
 #include "support/case_name.h"
+#include "support/file_content.h"
 #include "support/temp_dir.h"
 
 namespace orvik::signin {
 namespace {
 
 using test::PrintTo;
+using test::read_file;
+using test::mode_of;
 
 struct Environment {
   std::optional<std::string> signin_dir, runtime_dir, tmpdir, home;
@@ -94,17 +96,6 @@ INSTANTIATE_TEST_SUITE_P(
         DirCase{"no_runtime_dir_no_tmpdir", {{}, {}, {}, "/home/alice"}, "/tmp/orvik-signin-13a54afa"},
         DirCase{"empty_tmpdir_is_tmp", {{}, {}, "", "/home/alice"}, "/tmp/orvik-signin-13a54afa"}),
     [](const auto& info) { return info.param.name; });
-
-std::string read_file(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-std::filesystem::perms mode_of(const std::filesystem::path& path) {
-  return std::filesystem::status(path).permissions() & std::filesystem::perms::mask;
-}
 
 // Where the sign-in directory's name is a symbolic link to `target`, a directory that holds a
 // marker.
