@@ -32,11 +32,13 @@ struct HeaderSize {
   }
 };
 
-void on_size_prepared(GdkPixbufLoader*, int width, int height, gpointer data) {
+void on_size_prepared(GdkPixbufLoader* loader, int width, int height, gpointer data) {
   auto* size = static_cast<HeaderSize*>(data);
   size->width = static_cast<std::uint64_t>(std::max(width, 0));
   size->height = static_cast<std::uint64_t>(std::max(height, 0));
   size->known = true;
+  // A size of zero tells the image module to allocate nothing more: it is about to be closed.
+  if (size->too_large()) gdk_pixbuf_loader_set_size(loader, 0, 0);
 }
 
 // Writes `bytes` in small pieces until the size is known, and stops there when it is too
