@@ -45,6 +45,14 @@ constexpr std::array<PredefinedNames, 14> kPredefined{{
 constexpr std::array<std::string_view, 5> kElsewhere{"Services", "HideOthers", "ShowAll",
                                                      "BringAllToFront", "Window"};
 
+// A whole number from 0 up, however the JSON value holds it.
+std::optional<std::uint64_t> whole_number(const Json& value) {
+  if (value.is_number_unsigned()) return value.get<std::uint64_t>();
+  if (value.is_number_integer() && value.get<std::int64_t>() >= 0)
+    return static_cast<std::uint64_t>(value.get<std::int64_t>());
+  return std::nullopt;
+}
+
 std::string type_error(std::string_view key, const Json& value, std::string_view expected) {
   return "`" + std::string(key) + "`: invalid type: " + std::string(json_kind(value)) +
          ", expected " + std::string(expected);
@@ -74,8 +82,8 @@ std::expected<void, std::string> read_flag(const Json& options, std::string_view
 }
 
 std::expected<std::uint64_t, std::string> read_rid(const Json& value, std::string_view key) {
-  if (!value.is_number_unsigned()) return std::unexpected(type_error(key, value, "a resource id"));
-  return value.get<std::uint64_t>();
+  if (auto rid = whole_number(value)) return *rid;
+  return std::unexpected(type_error(key, value, "a resource id"));
 }
 
 std::expected<void, std::string> read_common(const Json& options, ItemOptions& read) {
@@ -189,24 +197,25 @@ std::string_view predefined_text(Predefined item) noexcept {
 }
 
 std::expected<IconSpec, std::string> read_icon(const Json& value) {
-  if (value.is_number_unsigned()) return IconSpec(value.get<std::uint64_t>());
+  if (auto rid = whole_number(value)) return IconSpec(*rid);
   if (!value.is_object())
     return std::unexpected("invalid type: " + std::string(json_kind(value)) +
                            ", expected an image resource id or {rgba, width, height}");
   const auto rgba = value.find("rgba");
   const auto width = value.find("width");
   const auto height = value.find("height");
-  if (rgba == value.end() || !rgba->is_array() || width == value.end() ||
-      !width->is_number_unsigned() || height == value.end() || !height->is_number_unsigned())
+  if (rgba == value.end() || !rgba->is_array() || width == value.end() || !whole_number(*width) ||
+      height == value.end() || !whole_number(*height))
     return std::unexpected(std::string("expected an image resource id or {rgba, width, height}"));
   std::vector<std::uint8_t> bytes;
   bytes.reserve(rgba->size());
   for (const Json& byte : *rgba) {
-    if (!byte.is_number_unsigned() || byte.get<std::uint64_t>() > 255)
+    const auto number = whole_number(byte);
+    if (!number || *number > 255)
       return std::unexpected(std::string("`rgba` must be a sequence of bytes (0 to 255)"));
-    bytes.push_back(static_cast<std::uint8_t>(byte.get<std::uint64_t>()));
+    bytes.push_back(static_cast<std::uint8_t>(*number));
   }
-  auto image = image_from_rgba(std::move(bytes), width->get<std::uint64_t>(), height->get<std::uint64_t>());
+  auto image = image_from_rgba(std::move(bytes), *whole_number(*width), *whole_number(*height));
   if (!image) return std::unexpected(image.error());
   return IconSpec(std::move(*image));
 }
@@ -225,7 +234,7 @@ std::expected<ItemOptions, std::string> read_item_options(ItemKind kind, const J
 }
 
 std::expected<ChildSpec, std::string> read_child(const Json& value) {
-  if (value.is_number_unsigned()) return ChildSpec(value.get<std::uint64_t>());
+  if (auto rid = whole_number(value)) return ChildSpec(*rid);
   if (!value.is_object())
     return std::unexpected(type_error("items", value, "a resource id or an object with a `kind`"));
   const auto kind_value = value.find("kind");
@@ -241,8 +250,8 @@ std::expected<ChildSpec, std::string> read_child(const Json& value) {
 
 std::expected<std::vector<std::uint64_t>, std::string> read_rid_list(const Json& value) {
   std::vector<std::uint64_t> rids;
-  if (value.is_number_unsigned()) {
-    rids.push_back(value.get<std::uint64_t>());
+  if (auto rid = whole_number(value)) {
+    rids.push_back(*rid);
     return rids;
   }
   if (!value.is_array())
