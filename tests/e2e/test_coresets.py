@@ -203,6 +203,14 @@ def test_menus_are_native_and_tell_the_page_their_activation(server, programs):
     assert seen["removed"] == "spare" and seen["remove_beyond"] is None
     assert seen["after_remove"] == ["open", "wrap", "picture", "5"]
     assert seen["text"] == "&Image" and seen["file_text"] == "&File" and seen["enabled"] is True
+    assert seen["checked"] is True and seen["disabled"] is False
+    assert seen["icon_set"] == [{"ok": True, "value": None}] * 2
+    assert seen["accelerator_set"] == {"ok": True, "value": None}
+    assert seen["prepended"] == ["extra", "open", "wrap", "picture", "5"]
+    assert seen["inserted"] == ["extra", "open", "extra", "wrap", "picture", "5"]
+    assert seen["removed_twice"] == ["open", "wrap", "picture", "5"]
+    assert seen["remove_missing"]["error"].endswith("is not an item of menu 7")
+    assert seen["beyond"]["error"] == "position 9 is beyond the 4 items of menu 7"
     assert seen["wrong_kind"]["ok"] is False
     assert seen["wrong_kind"]["error"].endswith("is an icon item, not a check item")
     assert seen["wrong_container"]["error"].endswith("is an icon item, not a menu or submenu")
@@ -253,15 +261,18 @@ def test_menus_outlive_a_window_that_closes_and_close_while_shown(server, progra
                                timeout=60)
     assert found["phase"] == "main", found["seen"]
     seen = found["seen"]
-    other = server.wait_report(lambda r: r["kind"] == "menu-windows" and r["phase"] == "other")
-    assert other["seen"] > 0
+    other = server.wait_report(lambda r: r["kind"] == "menu-windows" and r["phase"] == "other")["seen"]
+    # The app's menu is on the main window and on the window opened after it.
+    assert seen["app_replaced"] is None and seen["app_bar"] > 0
+    assert seen["app_items"] == ["Submenu", "Submenu", "Submenu"]
+    assert other["app_bar"] > 0 and other["replaced"] == "Menu" and other["bar"] > 0
     # The other window's own menu bar was the one replaced; its menus went with it.
     assert seen["replaced"] == "Menu"
     assert seen["popup_there"] == {"ok": True, "value": None}
     assert seen["windows"] == ["main"]
     assert seen["items_after"] == ["x"]
-    # Its bar went with that window: here it replaces nothing.
-    assert seen["replaced_here"] is None and seen["bar"] > 0
+    # Its bar went with that window; here it replaces the app's menu.
+    assert seen["replaced_here"] == ["Menu", True] and seen["bar"] > 0
     assert seen["popup_here"] == {"ok": True, "value": None}
     assert seen["popup_closed"] == {"ok": True, "value": None}
     assert seen["item_closed"] == {"ok": True, "value": None}
