@@ -23,15 +23,32 @@ using menu::PageMenus;
 using support::Result;
 using NodeResult = std::expected<std::shared_ptr<MenuNode>, std::string>;
 
-constexpr ItemKind kContainers[] = {ItemKind::menu, ItemKind::submenu};
-constexpr ItemKind kMenus[] = {ItemKind::menu};
-constexpr ItemKind kTexted[] = {ItemKind::submenu, ItemKind::item, ItemKind::check, ItemKind::icon,
-                                ItemKind::predefined};
-constexpr ItemKind kAccelerated[] = {ItemKind::item, ItemKind::check, ItemKind::icon};
-constexpr ItemKind kChecks[] = {ItemKind::check};
-constexpr ItemKind kIcons[] = {ItemKind::icon};
-constexpr ItemKind kAny[] = {ItemKind::menu, ItemKind::submenu, ItemKind::item, ItemKind::check,
-                             ItemKind::icon, ItemKind::predefined};
+// The kinds of node a command works on, and how its error names them.
+struct Kinds {
+  std::span<const ItemKind> kinds;
+  std::string_view wanted;
+};
+
+constexpr ItemKind kContainerKinds[] = {ItemKind::menu, ItemKind::submenu};
+constexpr ItemKind kMenuKinds[] = {ItemKind::menu};
+constexpr ItemKind kTextedKinds[] = {ItemKind::submenu, ItemKind::item, ItemKind::check,
+                                     ItemKind::icon, ItemKind::predefined};
+constexpr ItemKind kAcceleratedKinds[] = {ItemKind::item, ItemKind::check, ItemKind::icon};
+constexpr ItemKind kCheckKinds[] = {ItemKind::check};
+constexpr ItemKind kIconKinds[] = {ItemKind::icon};
+constexpr ItemKind kAnyKinds[] = {ItemKind::menu,  ItemKind::submenu, ItemKind::item,
+                                  ItemKind::check, ItemKind::icon,    ItemKind::predefined};
+
+constexpr Kinds kContainers{kContainerKinds, "a menu or submenu"};
+constexpr Kinds kMenus{kMenuKinds, "a menu"};
+constexpr Kinds kTexted{kTextedKinds, "a submenu or an item with a text"};
+constexpr Kinds kAccelerated{kAcceleratedKinds, "a plain, check or icon item"};
+constexpr Kinds kChecks{kCheckKinds, "a check item"};
+constexpr Kinds kIcons{kIconKinds, "an icon item"};
+constexpr Kinds kAny{kAnyKinds, "a menu item"};
+
+constexpr char kEnabledKey[] = "enabled";
+constexpr char kCheckedKey[] = "checked";
 
 // The body runs on the GTK thread; a caller on another thread waits for it.
 template <Result (*Body)(const InvokeRequest&)>
@@ -42,10 +59,10 @@ void gtk_command(InvokeRequest&& request) {
 
 // The page's node under `key`, of one of `kinds`.
 NodeResult node_arg(const InvokeRequest& request, const PageMenus& menus, std::string_view key,
-                    std::span<const ItemKind> kinds, std::string_view wanted) {
+                    const Kinds& of) {
   auto rid = args::required_u64(request, key);
   if (!rid) return std::unexpected(rid.error());
-  return menu::find_node(menus, *rid, kinds, wanted);
+  return menu::find_node(menus, *rid, of.kinds, of.wanted);
 }
 
 std::expected<bool, std::string> required_flag(const InvokeRequest& request, std::string_view key) {
@@ -63,11 +80,10 @@ Json described_or_null(const std::shared_ptr<MenuNode>& node) {
 
 // The command's menus and the node `rid`: the shape of most commands here.
 template <class Then>
-Result with_node(const InvokeRequest& request, std::span<const ItemKind> kinds,
-                 std::string_view wanted, Then then) {
+Result with_node(const InvokeRequest& request, const Kinds& of, Then then) {
   auto menus = menu::page_menus(request);
   if (!menus) return std::unexpected(menus.error());
-  auto node = node_arg(request, *menus, "rid", kinds, wanted);
+  auto node = node_arg(request, *menus, "rid", of);
   if (!node) return std::unexpected(node.error());
   return then(*menus, **node);
 }
@@ -95,7 +111,7 @@ std::expected<std::vector<std::shared_ptr<MenuNode>>, std::string> items_arg(
   if (!rids) return std::unexpected(args::invalid_args(request, "items", rids.error()));
   std::vector<std::shared_ptr<MenuNode>> items;
   for (std::uint64_t rid : *rids) {
-    auto item = menu::find_node(menus, rid, kAny, "a menu item");
+    auto item = menu::find_node(menus, rid, kAny.kinds, kAny.wanted);
     if (!item) return std::unexpected(item.error());
     items.push_back(std::move(*item));
   }
@@ -106,7 +122,7 @@ enum class Place : std::uint8_t { end, start, at };
 
 template <Place Where>
 Result add_items(const InvokeRequest& request) {
-  return with_node(request, kContainers, "a menu or submenu", [&](const PageMenus& menus, MenuNode& node) -> Result {
+  return with_node(request, kContainers, [&](const PageMenus& menus, MenuNode& node) -> Result {
     auto items = items_arg(request, menus);
     if (!items) return std::unexpected(items.error());
     std::size_t position = Where == Place::start ? 0 : node.children().size();
@@ -122,8 +138,8 @@ Result add_items(const InvokeRequest& request) {
 }
 
 Result remove(const InvokeRequest& request) {
-  return with_node(request, kContainers, "a menu or submenu", [&](const PageMenus& menus, MenuNode& node) -> Result {
-    auto item = node_arg(request, menus, "item", kAny, "a menu item");
+  return with_node(request, kContainers, [&](const PageMenus& menus, MenuNode& node) -> Result {
+    auto item = node_arg(request, menus, "item", kAny);
     if (!item) return std::unexpected(item.error());
     if (!node.remove(**item))
       return std::unexpected("resource id " + std::to_string((*item)->rid()) +
@@ -133,7 +149,7 @@ Result remove(const InvokeRequest& request) {
 }
 
 Result remove_at(const InvokeRequest& request) {
-  return with_node(request, kContainers, "a menu or submenu", [&](const PageMenus&, MenuNode& node) -> Result {
+  return with_node(request, kContainers, [&](const PageMenus&, MenuNode& node) -> Result {
     auto position = args::required_u64(request, "position");
     if (!position) return std::unexpected(position.error());
     if (*position >= node.children().size()) return Json(nullptr);
@@ -142,7 +158,7 @@ Result remove_at(const InvokeRequest& request) {
 }
 
 Result items(const InvokeRequest& request) {
-  return with_node(request, kContainers, "a menu or submenu", [](const PageMenus&, MenuNode& node) -> Result {
+  return with_node(request, kContainers, [](const PageMenus&, MenuNode& node) -> Result {
     Json list = Json::array();
     for (const auto& child : node.children()) list.push_back(menu::describe(*child));
     return list;
@@ -150,7 +166,7 @@ Result items(const InvokeRequest& request) {
 }
 
 Result get(const InvokeRequest& request) {
-  return with_node(request, kContainers, "a menu or submenu", [&](const PageMenus&, MenuNode& node) -> Result {
+  return with_node(request, kContainers, [&](const PageMenus&, MenuNode& node) -> Result {
     auto id = args::required_text(request, "id");
     if (!id) return std::unexpected(id.error());
     return described_or_null(node.find(*id));
@@ -158,7 +174,8 @@ Result get(const InvokeRequest& request) {
 }
 
 // The window named by `label`, else the calling one, as its live core.
-std::expected<std::shared_ptr<detail::WindowCore>, std::string> shown_in(const InvokeRequest& request) {
+std::expected<std::shared_ptr<detail::WindowCore>, std::string> shown_in(
+    const InvokeRequest& request) {
   auto window = support::target_window(request);
   if (!window) return std::unexpected(window.error());
   const auto& core = window->core();
@@ -167,7 +184,8 @@ std::expected<std::shared_ptr<detail::WindowCore>, std::string> shown_in(const I
   return core;
 }
 
-std::expected<std::optional<menu::PopupPoint>, std::string> popup_point(const InvokeRequest& request) {
+std::expected<std::optional<menu::PopupPoint>, std::string> popup_point(
+    const InvokeRequest& request) {
   const Json* at = args::optional_value(request, "at");
   if (at == nullptr) return std::nullopt;
   const auto number = [at](const char* key) -> const Json* {
@@ -180,7 +198,7 @@ std::expected<std::optional<menu::PopupPoint>, std::string> popup_point(const In
 }
 
 Result popup(const InvokeRequest& request) {
-  return with_node(request, kContainers, "a menu or submenu", [&](const PageMenus&, MenuNode& node) -> Result {
+  return with_node(request, kContainers, [&](const PageMenus&, MenuNode& node) -> Result {
     auto at = popup_point(request);
     if (!at) return std::unexpected(at.error());
     auto window = shown_in(request);
@@ -191,7 +209,7 @@ Result popup(const InvokeRequest& request) {
 }
 
 Result set_as_window_menu(const InvokeRequest& request) {
-  return with_node(request, kMenus, "a menu", [&](const PageMenus&, MenuNode& node) -> Result {
+  return with_node(request, kMenus, [&](const PageMenus&, MenuNode& node) -> Result {
     auto window = shown_in(request);
     if (!window) return std::unexpected(window.error());
     return described_or_null(
@@ -200,7 +218,7 @@ Result set_as_window_menu(const InvokeRequest& request) {
 }
 
 Result set_as_app_menu(const InvokeRequest& request) {
-  return with_node(request, kMenus, "a menu", [&](const PageMenus&, MenuNode& node) -> Result {
+  return with_node(request, kMenus, [&](const PageMenus&, MenuNode& node) -> Result {
     return described_or_null(menu::set_app_menu(request.app.core(), node.shared_from_this()));
   });
 }
@@ -208,18 +226,32 @@ Result set_as_app_menu(const InvokeRequest& request) {
 Result create_default(const InvokeRequest& request) {
   auto menus = menu::page_menus(request);
   if (!menus) return std::unexpected(menus.error());
-  auto node = menu::make_node(*menus, menu::default_menu_options(request.app.context().config.product_name));
+  auto node = menu::make_node(
+      *menus, menu::default_menu_options(request.app.context().config.product_name));
   if (!node) return std::unexpected(node.error());
   return menu::describe(**node);
 }
 
-Result text(const InvokeRequest& request) {
-  return with_node(request, kTexted, "a submenu or an item with a text",
-                   [](const PageMenus&, MenuNode& node) -> Result { return Json(node.text()); });
+// A value of the node `rid`.
+template <const Kinds& Of, auto Get>
+Result getter(const InvokeRequest& request) {
+  return with_node(request, Of,
+                   [](const PageMenus&, MenuNode& node) -> Result { return Json((node.*Get)()); });
+}
+
+// Sets a yes-or-no state of the node `rid` from the argument `Key`.
+template <const Kinds& Of, const char* Key, void (MenuNode::*Set)(bool)>
+Result flag_setter(const InvokeRequest& request) {
+  return with_node(request, Of, [&](const PageMenus&, MenuNode& node) -> Result {
+    auto flag = required_flag(request, Key);
+    if (!flag) return std::unexpected(flag.error());
+    (node.*Set)(*flag);
+    return Json(nullptr);
+  });
 }
 
 Result set_text(const InvokeRequest& request) {
-  return with_node(request, kTexted, "a submenu or an item with a text", [&](const PageMenus&, MenuNode& node) -> Result {
+  return with_node(request, kTexted, [&](const PageMenus&, MenuNode& node) -> Result {
     auto text = args::required_text(request, "text");
     if (!text) return std::unexpected(text.error());
     node.set_text(std::move(*text));
@@ -227,28 +259,15 @@ Result set_text(const InvokeRequest& request) {
   });
 }
 
-Result is_enabled(const InvokeRequest& request) {
-  return with_node(request, kTexted, "a submenu or an item with a text",
-                   [](const PageMenus&, MenuNode& node) -> Result { return Json(node.enabled()); });
-}
-
-Result set_enabled(const InvokeRequest& request) {
-  return with_node(request, kTexted, "a submenu or an item with a text", [&](const PageMenus&, MenuNode& node) -> Result {
-    auto enabled = required_flag(request, "enabled");
-    if (!enabled) return std::unexpected(enabled.error());
-    node.set_enabled(*enabled);
-    return Json(nullptr);
-  });
-}
-
 Result set_accelerator(const InvokeRequest& request) {
-  return with_node(request, kAccelerated, "a plain, check or icon item", [&](const PageMenus&, MenuNode& node) -> Result {
+  return with_node(request, kAccelerated, [&](const PageMenus&, MenuNode& node) -> Result {
     auto text = args::optional_text(request, "accelerator");
     if (!text) return std::unexpected(text.error());
     std::optional<menu::Accelerator> accelerator;
     if (*text) {
       auto parsed = menu::parse_accelerator(**text);
-      if (!parsed) return std::unexpected(args::invalid_args(request, "accelerator", parsed.error()));
+      if (!parsed)
+        return std::unexpected(args::invalid_args(request, "accelerator", parsed.error()));
       accelerator = *parsed;
     }
     node.set_accelerator(accelerator);
@@ -256,22 +275,8 @@ Result set_accelerator(const InvokeRequest& request) {
   });
 }
 
-Result is_checked(const InvokeRequest& request) {
-  return with_node(request, kChecks, "a check item",
-                   [](const PageMenus&, MenuNode& node) -> Result { return Json(node.checked()); });
-}
-
-Result set_checked(const InvokeRequest& request) {
-  return with_node(request, kChecks, "a check item", [&](const PageMenus&, MenuNode& node) -> Result {
-    auto checked = required_flag(request, "checked");
-    if (!checked) return std::unexpected(checked.error());
-    node.set_checked(*checked);
-    return Json(nullptr);
-  });
-}
-
 Result set_icon(const InvokeRequest& request) {
-  return with_node(request, kIcons, "an icon item", [&](const PageMenus& menus, MenuNode& node) -> Result {
+  return with_node(request, kIcons, [&](const PageMenus& menus, MenuNode& node) -> Result {
     const Json* given = args::optional_value(request, "icon");
     if (given == nullptr) {
       node.set_icon(std::nullopt);
@@ -305,15 +310,17 @@ CommandSet menu_set() {
   set.commands.emplace("create_default", gtk_command<create_default>);
   set.commands.emplace("set_as_app_menu", gtk_command<set_as_app_menu>);
   set.commands.emplace("set_as_window_menu", gtk_command<set_as_window_menu>);
-  set.commands.emplace("text", gtk_command<text>);
+  set.commands.emplace("text", gtk_command<getter<kTexted, &MenuNode::text>>);
   set.commands.emplace("set_text", gtk_command<set_text>);
-  set.commands.emplace("is_enabled", gtk_command<is_enabled>);
-  set.commands.emplace("set_enabled", gtk_command<set_enabled>);
+  set.commands.emplace("is_enabled", gtk_command<getter<kTexted, &MenuNode::enabled>>);
+  set.commands.emplace("set_enabled",
+                       gtk_command<flag_setter<kTexted, kEnabledKey, &MenuNode::set_enabled>>);
   set.commands.emplace("set_accelerator", gtk_command<set_accelerator>);
   set.commands.emplace("set_as_windows_menu_for_nsapp", support::inline_command<platform_only>);
   set.commands.emplace("set_as_help_menu_for_nsapp", support::inline_command<platform_only>);
-  set.commands.emplace("is_checked", gtk_command<is_checked>);
-  set.commands.emplace("set_checked", gtk_command<set_checked>);
+  set.commands.emplace("is_checked", gtk_command<getter<kChecks, &MenuNode::checked>>);
+  set.commands.emplace("set_checked",
+                       gtk_command<flag_setter<kChecks, kCheckedKey, &MenuNode::set_checked>>);
   set.commands.emplace("set_icon", gtk_command<set_icon>);
   return set;
 }

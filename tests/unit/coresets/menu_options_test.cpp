@@ -56,9 +56,11 @@ TEST(ItemOptions, TakeWhatEachKindUsesWithDefaults) {
   EXPECT_FALSE(read(fm::ItemKind::item, R"({"checked": true})").checked);
   EXPECT_EQ(read(fm::ItemKind::menu, R"({"text": "ignored"})").text, "");
 
-  const auto icon = read(fm::ItemKind::icon, R"({"icon": {"rgba": [1, 2, 3, 4], "width": 1, "height": 1}})");
+  const auto icon =
+      read(fm::ItemKind::icon, R"({"icon": {"rgba": [1, 2, 3, 4], "width": 1, "height": 1}})");
   ASSERT_TRUE(icon.icon);
-  EXPECT_EQ(std::get<fw::commands::RgbaImage>(*icon.icon).rgba, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+  EXPECT_EQ(std::get<fw::commands::RgbaImage>(*icon.icon).rgba,
+            (std::vector<std::uint8_t>{1, 2, 3, 4}));
   const auto by_rid = read(fm::ItemKind::icon, R"({"icon": 7})");
   EXPECT_EQ(std::get<std::uint64_t>(*by_rid.icon), 7u);
 
@@ -90,20 +92,25 @@ TEST(ItemOptions, NameTheKeyAtFault) {
       {fm::ItemKind::item, "[]", "invalid type: array, expected an object"},
       {fm::ItemKind::item, R"({"text": 5})", "`text`: invalid type: number, expected a string"},
       {fm::ItemKind::item, R"({"id": ""})", "`id`: must not be empty"},
-      {fm::ItemKind::submenu, R"({"enabled": "yes"})", "`enabled`: invalid type: string, expected a boolean"},
-      {fm::ItemKind::check, R"({"checked": 1})", "`checked`: invalid type: number, expected a boolean"},
-      {fm::ItemKind::item, R"({"accelerator": "Ctrl+"})", "`accelerator`: invalid accelerator `Ctrl+`: no key"},
+      {fm::ItemKind::submenu, R"({"enabled": "yes"})",
+       "`enabled`: invalid type: string, expected a boolean"},
+      {fm::ItemKind::check, R"({"checked": 1})",
+       "`checked`: invalid type: number, expected a boolean"},
+      {fm::ItemKind::item, R"({"accelerator": "Ctrl+"})",
+       "`accelerator`: invalid accelerator `Ctrl+`: no key"},
       {fm::ItemKind::icon, R"({"icon": "x.png"})",
        "`icon`: invalid type: string, expected an image resource id or {rgba, width, height}"},
       {fm::ItemKind::icon, R"({"icon": {"rgba": [1, 2, 3], "width": 1, "height": 1}})",
        "`icon`: the RGBA data does not hold 1 x 1 pixels"},
       {fm::ItemKind::icon, R"({"icon": {"rgba": [256, 0, 0, 0], "width": 1, "height": 1}})",
        "`icon`: `rgba` must be a sequence of bytes (0 to 255)"},
-      {fm::ItemKind::menu, R"({"items": 3})", "`items`: invalid type: number, expected a list of items"},
+      {fm::ItemKind::menu, R"({"items": 3})",
+       "`items`: invalid type: number, expected a list of items"},
       {fm::ItemKind::menu, R"({"items": [-1]})",
        "`items`: invalid type: number, expected a resource id or an object with a `kind`"},
       {fm::ItemKind::menu, R"({"items": [{"text": "x"}]})", "`items`: an item without a `kind`"},
-      {fm::ItemKind::menu, R"({"items": [{"kind": "Menu"}]})", "`items`: a menu cannot be an item; use a submenu"},
+      {fm::ItemKind::menu, R"({"items": [{"kind": "Menu"}]})",
+       "`items`: a menu cannot be an item; use a submenu"},
       {fm::ItemKind::submenu, R"({"items": [{"kind": "Check", "checked": "no"}]})",
        "`checked`: invalid type: string, expected a boolean"},
       {fm::ItemKind::predefined, "null", "`item`: missing"},
@@ -133,16 +140,18 @@ TEST(MnemonicText, TurnsAmpersandsIntoGtkMnemonics) {
     const char* page;
     const char* gtk;
   };
-  for (const Case& c : {Case{"&File", "_File"}, Case{"Save &As", "Save _As"}, Case{"R&&D", "R&D"},
-                        Case{"snake_case", "snake__case"}, Case{"end&", "end&"}, Case{"", ""},
-                        Case{"&&&x", "&_x"}})
+  for (const Case& c :
+       {Case{"&File", "_File"}, Case{"Save &As", "Save _As"}, Case{"R&&D", "R&D"},
+        Case{"snake_case", "snake__case"}, Case{"end&", "end&"}, Case{"", ""}, Case{"&&&x", "&_x"}})
     EXPECT_EQ(fm::mnemonic_text(c.page), c.gtk) << c.page;
 }
 
 TEST(DefaultMenu, HoldsTheAppEditAndWindowMenus) {
   const auto menu = fm::default_menu_options("R&D Tool");
   ASSERT_EQ(menu.items.size(), 3u);
-  auto submenu = [&](std::size_t i) { return std::get<std::shared_ptr<const fm::ItemOptions>>(menu.items[i]); };
+  auto submenu = [&](std::size_t i) {
+    return std::get<std::shared_ptr<const fm::ItemOptions>>(menu.items[i]);
+  };
   EXPECT_EQ(submenu(0)->text, "R&&D Tool");  // the name shows as it is
   EXPECT_EQ(submenu(1)->text, "&Edit");
   auto items_of = [](const fm::ItemOptions& options) {
@@ -152,10 +161,12 @@ TEST(DefaultMenu, HoldsTheAppEditAndWindowMenus) {
     return items;
   };
   using enum fm::Predefined;
-  EXPECT_EQ(items_of(*submenu(0)), (std::vector<fm::Predefined>{about, separator, hide, separator, quit}));
-  EXPECT_EQ(items_of(*submenu(1)),
-            (std::vector<fm::Predefined>{undo, redo, separator, cut, copy, paste, separator, select_all}));
-  EXPECT_EQ(items_of(*submenu(2)), (std::vector<fm::Predefined>{minimize, maximize, separator, close_window}));
+  EXPECT_EQ(items_of(*submenu(0)),
+            (std::vector<fm::Predefined>{about, separator, hide, separator, quit}));
+  EXPECT_EQ(items_of(*submenu(1)), (std::vector<fm::Predefined>{undo, redo, separator, cut, copy,
+                                                                paste, separator, select_all}));
+  EXPECT_EQ(items_of(*submenu(2)),
+            (std::vector<fm::Predefined>{minimize, maximize, separator, close_window}));
 }
 
 }  // namespace

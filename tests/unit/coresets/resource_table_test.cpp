@@ -53,8 +53,10 @@ TEST(ResourceTable, ReleasingAnOwnerClosesAllItsResourcesAndNoOthers) {
   auto a = std::make_shared<std::string>("a");
   std::weak_ptr<std::string> watch_a = a;
   const auto rid_a = table.add(kFirst, std::move(a), [&] { closed.push_back("a"); });
-  const auto rid_b = table.add(kFirst, std::make_shared<std::string>("b"), [&] { closed.push_back("b"); });
-  const auto rid_c = table.add(kSecond, std::make_shared<std::string>("c"), [&] { closed.push_back("c"); });
+  const auto rid_b =
+      table.add(kFirst, std::make_shared<std::string>("b"), [&] { closed.push_back("b"); });
+  const auto rid_c =
+      table.add(kSecond, std::make_shared<std::string>("c"), [&] { closed.push_back("c"); });
   table.release(kFirst);
   EXPECT_TRUE(watch_a.expired());
   EXPECT_EQ(closed, (std::vector<std::string>{"a", "b"}));
@@ -79,7 +81,8 @@ TEST(ResourceTable, AClosingStepMayUseTheTable) {
   // A menu closing its items: the step runs outside the table's lock.
   fc::ResourceTable table;
   const auto child = table.add(kFirst, std::make_shared<int>(2));
-  const auto parent = table.add(kFirst, std::make_shared<int>(1), [&] { table.close(kFirst, child); });
+  const auto parent =
+      table.add(kFirst, std::make_shared<int>(1), [&] { table.close(kFirst, child); });
   EXPECT_TRUE(table.close(kFirst, parent));
   EXPECT_EQ(table.get<int>(kFirst, child), nullptr);
 }

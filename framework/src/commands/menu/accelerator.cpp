@@ -17,11 +17,19 @@ std::string lower(std::string_view text) {
 
 std::expected<GdkModifierType, std::string> modifier_of(std::string_view name) {
   static constexpr std::array<std::pair<std::string_view, GdkModifierType>, 13> kModifiers{{
-      {"cmdorctrl", GDK_CONTROL_MASK}, {"commandorcontrol", GDK_CONTROL_MASK},
-      {"cmdorcontrol", GDK_CONTROL_MASK}, {"commandorctrl", GDK_CONTROL_MASK},
-      {"ctrl", GDK_CONTROL_MASK}, {"control", GDK_CONTROL_MASK}, {"shift", GDK_SHIFT_MASK},
-      {"alt", GDK_MOD1_MASK}, {"option", GDK_MOD1_MASK}, {"super", GDK_SUPER_MASK},
-      {"meta", GDK_SUPER_MASK}, {"cmd", GDK_SUPER_MASK}, {"command", GDK_SUPER_MASK},
+      {"cmdorctrl", GDK_CONTROL_MASK},
+      {"commandorcontrol", GDK_CONTROL_MASK},
+      {"cmdorcontrol", GDK_CONTROL_MASK},
+      {"commandorctrl", GDK_CONTROL_MASK},
+      {"ctrl", GDK_CONTROL_MASK},
+      {"control", GDK_CONTROL_MASK},
+      {"shift", GDK_SHIFT_MASK},
+      {"alt", GDK_MOD1_MASK},
+      {"option", GDK_MOD1_MASK},
+      {"super", GDK_SUPER_MASK},
+      {"meta", GDK_SUPER_MASK},
+      {"cmd", GDK_SUPER_MASK},
+      {"command", GDK_SUPER_MASK},
   }};
   const std::string folded = lower(name);
   for (const auto& [known, mask] : kModifiers)
@@ -32,14 +40,14 @@ std::expected<GdkModifierType, std::string> modifier_of(std::string_view name) {
 // Named keys, by their folded name, as GDK names them.
 std::optional<guint> named_key(const std::string& folded) {
   static constexpr std::array<std::pair<std::string_view, guint>, 26> kNamed{{
-      {"space", GDK_KEY_space}, {"enter", GDK_KEY_Return}, {"return", GDK_KEY_Return},
-      {"tab", GDK_KEY_Tab}, {"backspace", GDK_KEY_BackSpace}, {"delete", GDK_KEY_Delete},
-      {"del", GDK_KEY_Delete}, {"escape", GDK_KEY_Escape}, {"esc", GDK_KEY_Escape},
-      {"insert", GDK_KEY_Insert}, {"home", GDK_KEY_Home}, {"end", GDK_KEY_End},
-      {"pageup", GDK_KEY_Page_Up}, {"pagedown", GDK_KEY_Page_Down}, {"up", GDK_KEY_Up},
-      {"down", GDK_KEY_Down}, {"left", GDK_KEY_Left}, {"right", GDK_KEY_Right},
-      {"arrowup", GDK_KEY_Up}, {"arrowdown", GDK_KEY_Down}, {"arrowleft", GDK_KEY_Left},
-      {"arrowright", GDK_KEY_Right}, {"plus", GDK_KEY_plus}, {"minus", GDK_KEY_minus},
+      {"space", GDK_KEY_space},       {"enter", GDK_KEY_Return},        {"return", GDK_KEY_Return},
+      {"tab", GDK_KEY_Tab},           {"backspace", GDK_KEY_BackSpace}, {"delete", GDK_KEY_Delete},
+      {"del", GDK_KEY_Delete},        {"escape", GDK_KEY_Escape},       {"esc", GDK_KEY_Escape},
+      {"insert", GDK_KEY_Insert},     {"home", GDK_KEY_Home},           {"end", GDK_KEY_End},
+      {"pageup", GDK_KEY_Page_Up},    {"pagedown", GDK_KEY_Page_Down},  {"up", GDK_KEY_Up},
+      {"down", GDK_KEY_Down},         {"left", GDK_KEY_Left},           {"right", GDK_KEY_Right},
+      {"arrowup", GDK_KEY_Up},        {"arrowdown", GDK_KEY_Down},      {"arrowleft", GDK_KEY_Left},
+      {"arrowright", GDK_KEY_Right},  {"plus", GDK_KEY_plus},           {"minus", GDK_KEY_minus},
       {"printscreen", GDK_KEY_Print}, {"capslock", GDK_KEY_Caps_Lock},
   }};
   for (const auto& [name, key] : kNamed)

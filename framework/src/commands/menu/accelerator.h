@@ -11,8 +11,8 @@
 namespace fw::commands::menu {
 
 struct Accelerator {
-  guint key = 0;                       // a GDK key value, lower case for letters
-  GdkModifierType modifiers{};         // control, shift, alt (mod1), super
+  guint key = 0;                // a GDK key value, lower case for letters
+  GdkModifierType modifiers{};  // control, shift, alt (mod1), super
   friend bool operator==(const Accelerator&, const Accelerator&) = default;
 };
 

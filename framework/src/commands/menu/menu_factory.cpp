@@ -33,8 +33,8 @@ std::expected<std::shared_ptr<MenuNode>, std::string> make_nodes(const PageMenus
   }
   std::vector<std::shared_ptr<MenuNode>> children;
   for (const ChildSpec& child : options.items) {
-    static constexpr ItemKind kItems[] = {ItemKind::submenu, ItemKind::item, ItemKind::check,
-                                          ItemKind::icon, ItemKind::predefined, ItemKind::menu};
+    static constexpr ItemKind kItems[] = {ItemKind::submenu, ItemKind::item,       ItemKind::check,
+                                          ItemKind::icon,    ItemKind::predefined, ItemKind::menu};
     auto node = std::holds_alternative<std::uint64_t>(child)
                     ? find_node(menus, std::get<std::uint64_t>(child), kItems, "a menu item")
                     : make_nodes(menus, *std::get<std::shared_ptr<const ItemOptions>>(child), made);
@@ -45,7 +45,8 @@ std::expected<std::shared_ptr<MenuNode>, std::string> make_nodes(const PageMenus
   const auto& [table, owner] = menus.resources;
   node->set_rid(table->add(owner, node, closer_for(node, menus.main)));
   made.push_back(node->rid());
-  if (auto inserted = node->insert(0, children); !inserted) return std::unexpected(inserted.error());
+  if (auto inserted = node->insert(0, children); !inserted)
+    return std::unexpected(inserted.error());
   return node;
 }
 
@@ -56,7 +57,8 @@ std::expected<PageMenus, std::string> page_menus(const InvokeRequest& request) {
   if (!window) return std::unexpected(window.error());
   auto resources = support::page_resources(request);
   if (!resources) return std::unexpected(resources.error());
-  return PageMenus{*resources, Origin{request.app.core(), window->label()}, request.app.core()->main};
+  return PageMenus{*resources, Origin{request.app.core(), window->label()},
+                   request.app.core()->main};
 }
 
 std::expected<std::shared_ptr<MenuNode>, std::string> make_node(const PageMenus& menus,
@@ -69,13 +71,15 @@ std::expected<std::shared_ptr<MenuNode>, std::string> make_node(const PageMenus&
   return node;
 }
 
-std::expected<std::shared_ptr<MenuNode>, std::string> find_node(
-    const PageMenus& menus, std::uint64_t rid, std::span<const ItemKind> kinds, std::string_view wanted) {
+std::expected<std::shared_ptr<MenuNode>, std::string> find_node(const PageMenus& menus,
+                                                                std::uint64_t rid,
+                                                                std::span<const ItemKind> kinds,
+                                                                std::string_view wanted) {
   auto node = menus.resources.table->get<MenuNode>(menus.resources.owner, rid);
   if (!node) return std::unexpected(rid_text(rid) + " is not a menu or menu item");
   if (std::ranges::find(kinds, node->kind()) == kinds.end())
-    return std::unexpected(rid_text(rid) + " is " + std::string(kind_phrase(node->kind())) + ", not " +
-                           std::string(wanted));
+    return std::unexpected(rid_text(rid) + " is " + std::string(kind_phrase(node->kind())) +
+                           ", not " + std::string(wanted));
   return node;
 }
 
@@ -87,7 +91,8 @@ std::expected<RgbaImage, std::string> resolve_icon(const PageMenus& menus, const
 }
 
 Json describe(const MenuNode& node) {
-  return Json{{"rid", node.rid()}, {"id", node.id()}, {"kind", std::string(kind_name(node.kind()))}};
+  return Json{
+      {"rid", node.rid()}, {"id", node.id()}, {"kind", std::string(kind_name(node.kind()))}};
 }
 
 }  // namespace fw::commands::menu

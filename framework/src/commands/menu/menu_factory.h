@@ -26,13 +26,14 @@ struct PageMenus {
 
 // Makes the node, and the nodes of nested options, each a resource of the page; on failure
 // nothing made stays.
-[[nodiscard]] std::expected<std::shared_ptr<MenuNode>, std::string> make_node(const PageMenus& menus,
-                                                                              const ItemOptions& options);
+[[nodiscard]] std::expected<std::shared_ptr<MenuNode>, std::string> make_node(
+    const PageMenus& menus, const ItemOptions& options);
 
 // The page's menu or item `rid`, when it is of one of `kinds` (`wanted` names them for the
 // error).
 [[nodiscard]] std::expected<std::shared_ptr<MenuNode>, std::string> find_node(
-    const PageMenus& menus, std::uint64_t rid, std::span<const ItemKind> kinds, std::string_view wanted);
+    const PageMenus& menus, std::uint64_t rid, std::span<const ItemKind> kinds,
+    std::string_view wanted);
 
 // The page's image `rid`, or the RGBA given in place.
 [[nodiscard]] std::expected<RgbaImage, std::string> resolve_icon(const PageMenus& menus,

@@ -110,8 +110,7 @@ void MenuNode::set_accelerator(std::optional<Accelerator> accelerator) {
 void MenuNode::set_checked(bool checked) {
   checked_ = checked;
   syncing_ = true;  // GTK activates a check item whose state is set
-  for (GtkWidget* item : items_)
-    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), checked);
+  for (GtkWidget* item : items_) gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), checked);
   syncing_ = false;
 }
 
@@ -122,30 +121,34 @@ void MenuNode::set_icon(std::optional<RgbaImage> icon) {
 
 bool MenuNode::holds(const MenuNode& other) const {
   if (this == &other) return true;
-  return std::ranges::any_of(children_, [&other](const auto& child) { return child->holds(other); });
+  return std::ranges::any_of(children_,
+                             [&other](const auto& child) { return child->holds(other); });
 }
 
-std::expected<void, std::string> MenuNode::insert(std::size_t position,
-                                                  const std::vector<std::shared_ptr<MenuNode>>& items) {
+std::expected<void, std::string> MenuNode::insert(
+    std::size_t position, const std::vector<std::shared_ptr<MenuNode>>& items) {
   if (position > children_.size())
     return std::unexpected("position " + std::to_string(position) + " is beyond the " +
-                           std::to_string(children_.size()) + " items of menu " + std::to_string(rid_));
+                           std::to_string(children_.size()) + " items of menu " +
+                           std::to_string(rid_));
   for (const auto& item : items) {
     if (item->kind() == ItemKind::menu)
       return std::unexpected("resource id " + std::to_string(item->rid()) +
                              " is a menu, which cannot be an item; use a submenu");
     if (item->holds(*this))
-      return std::unexpected("resource id " + std::to_string(item->rid()) +
-                             " holds menu " + std::to_string(rid_) + " and cannot be its item");
+      return std::unexpected("resource id " + std::to_string(item->rid()) + " holds menu " +
+                             std::to_string(rid_) + " and cannot be its item");
   }
   for (const auto& item : items) item->parents_.push_back(weak_from_this());
-  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(position), items.begin(), items.end());
+  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(position), items.begin(),
+                   items.end());
   refill_shells();
   return {};
 }
 
 bool MenuNode::remove(const MenuNode& item) {
-  const auto it = std::ranges::find_if(children_, [&item](const auto& child) { return child.get() == &item; });
+  const auto it =
+      std::ranges::find_if(children_, [&item](const auto& child) { return child.get() == &item; });
   if (it == children_.end()) return false;
   const auto keep = *it;
   children_.erase(it);
@@ -178,9 +181,8 @@ void MenuNode::drop_child(const MenuNode& child) {
 }
 
 void MenuNode::forget_parent(const MenuNode& parent) {
-  const auto it = std::ranges::find_if(parents_, [&parent](const WeakNode& weak) {
-    return weak.lock().get() == &parent;
-  });
+  const auto it = std::ranges::find_if(
+      parents_, [&parent](const WeakNode& weak) { return weak.lock().get() == &parent; });
   if (it != parents_.end()) parents_.erase(it);
 }
 

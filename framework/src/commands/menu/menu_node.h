@@ -66,8 +66,8 @@ class MenuNode : public std::enable_shared_from_this<MenuNode> {
     return children_;
   }
   // Inserts before `position` (at most the number of children).
-  [[nodiscard]] std::expected<void, std::string> insert(std::size_t position,
-                                                        const std::vector<std::shared_ptr<MenuNode>>& items);
+  [[nodiscard]] std::expected<void, std::string> insert(
+      std::size_t position, const std::vector<std::shared_ptr<MenuNode>>& items);
   // Removes the first place where `item` is a child; false when it is none.
   bool remove(const MenuNode& item);
   [[nodiscard]] std::shared_ptr<MenuNode> remove_at(std::size_t position);
@@ -110,9 +110,9 @@ class MenuNode : public std::enable_shared_from_this<MenuNode> {
 
   std::vector<std::shared_ptr<MenuNode>> children_;
   std::vector<std::weak_ptr<MenuNode>> parents_;  // once for each place it is a child
-  std::vector<GtkWidget*> items_;   // this node's menu items, wherever shown
-  std::vector<GtkWidget*> shells_;  // menu shells that show this node's children
-  bool syncing_ = false;            // the node itself changes its check items
+  std::vector<GtkWidget*> items_;                 // this node's menu items, wherever shown
+  std::vector<GtkWidget*> shells_;                // menu shells that show this node's children
+  bool syncing_ = false;                          // the node itself changes its check items
   bool closed_ = false;
 };
 

@@ -180,13 +180,15 @@ std::expected<ItemKind, std::string> read_kind(const Json& value) {
 
 std::expected<Predefined, std::string> read_predefined(const Json& value) {
   if (!value.is_string())
-    return std::unexpected("invalid type: " + std::string(json_kind(value)) + ", expected a string");
+    return std::unexpected("invalid type: " + std::string(json_kind(value)) +
+                           ", expected a string");
   const auto& name = value.get_ref<const std::string&>();
   for (const PredefinedNames& entry : kPredefined)
     if (name == entry.name) return entry.item;
   for (std::string_view elsewhere : kElsewhere)
     if (name == elsewhere)
-      return std::unexpected("the predefined item `" + name + "` is not available on this platform");
+      return std::unexpected("the predefined item `" + name +
+                             "` is not available on this platform");
   return std::unexpected("unknown predefined item `" + name + "`");
 }
 
@@ -228,7 +230,8 @@ std::expected<ItemOptions, std::string> read_item_options(ItemKind kind, const J
     return read;
   }
   if (!options.is_object())
-    return std::unexpected("invalid type: " + std::string(json_kind(options)) + ", expected an object");
+    return std::unexpected("invalid type: " + std::string(json_kind(options)) +
+                           ", expected an object");
   if (auto done = read_kind_options(options, read); !done) return std::unexpected(done.error());
   return read;
 }
@@ -238,7 +241,8 @@ std::expected<ChildSpec, std::string> read_child(const Json& value) {
   if (!value.is_object())
     return std::unexpected(type_error("items", value, "a resource id or an object with a `kind`"));
   const auto kind_value = value.find("kind");
-  if (kind_value == value.end()) return std::unexpected(std::string("`items`: an item without a `kind`"));
+  if (kind_value == value.end())
+    return std::unexpected(std::string("`items`: an item without a `kind`"));
   auto kind = read_kind(*kind_value);
   if (!kind) return std::unexpected("`items`: " + kind.error());
   if (*kind == ItemKind::menu)

@@ -26,8 +26,20 @@ enum class ItemKind : std::uint8_t { menu, submenu, item, check, icon, predefine
 [[nodiscard]] std::expected<ItemKind, std::string> read_kind(const Json& value);
 
 enum class Predefined : std::uint8_t {
-  separator, copy, cut, paste, select_all, undo, redo, minimize, maximize, fullscreen, hide,
-  close_window, quit, about,
+  separator,
+  copy,
+  cut,
+  paste,
+  select_all,
+  undo,
+  redo,
+  minimize,
+  maximize,
+  fullscreen,
+  hide,
+  close_window,
+  quit,
+  about,
 };
 // "Separator", "Copy", "SelectAll", "CloseWindow"...; an item that only other platforms have
 // ("Services", "HideOthers", "ShowAll", "BringAllToFront") is refused as such.
@@ -62,7 +74,8 @@ struct ItemOptions {
 // A resource id, or an object of options with its own "kind".
 [[nodiscard]] std::expected<ChildSpec, std::string> read_child(const Json& value);
 // One resource id or a list of them (for append and the like).
-[[nodiscard]] std::expected<std::vector<std::uint64_t>, std::string> read_rid_list(const Json& value);
+[[nodiscard]] std::expected<std::vector<std::uint64_t>, std::string> read_rid_list(
+    const Json& value);
 
 // GTK's mnemonic form of a page's text: "&File" is "_File", "&&" a plain "&", "_" a plain "_".
 [[nodiscard]] std::string mnemonic_text(std::string_view text);

@@ -65,7 +65,8 @@ void popup_menu(const std::shared_ptr<MenuNode>& menu, WebKitWebView* view,
   gtk_menu_attach_to_widget(GTK_MENU(popup), web, on_detached);
   g_signal_connect(popup, "deactivate", G_CALLBACK(on_deactivate), nullptr);
 
-  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
+  GdkDevice* pointer =
+      gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
   double x = 0;
   double y = 0;
   if (at) {

@@ -26,8 +26,8 @@ bool has_state(GtkWindow* window, GdkWindowState flag) {
 void show_about(detail::AppCore& app, GtkWindow* window) {
   const AppConfig& config = app.context.config;
   gtk_show_about_dialog(window, "program-name", config.product_name.c_str(), "version",
-                        config.version.c_str(), "comments",
-                        app.context.package.description.c_str(), nullptr);
+                        config.version.c_str(), "comments", app.context.package.description.c_str(),
+                        nullptr);
 }
 
 }  // namespace

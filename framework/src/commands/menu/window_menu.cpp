@@ -71,7 +71,8 @@ gboolean on_widget_shown(GSignalInvocationHint*, guint count, const GValue* para
   if (count == 0 || !G_VALUE_HOLDS_OBJECT(&params[0])) return TRUE;
   auto* object = G_OBJECT(g_value_get_object(&params[0]));
   if (!GTK_IS_WINDOW(object) || record_of(GTK_WINDOW(object)) != nullptr) return TRUE;
-  auto* holder = static_cast<std::shared_ptr<detail::WindowCore>*>(g_object_get_data(object, kWindowCoreKey));
+  auto* holder =
+      static_cast<std::shared_ptr<detail::WindowCore>*>(g_object_get_data(object, kWindowCoreKey));
   auto state = static_cast<std::weak_ptr<AppMenu>*>(data)->lock();
   if (holder == nullptr || !state) return TRUE;
   const auto& core = *holder;
@@ -84,8 +85,9 @@ void hook_later_windows(const std::shared_ptr<AppMenu>& state) {
   if (state->hooked) return;
   state->hooked = true;
   g_signal_add_emission_hook(g_signal_lookup("show", GTK_TYPE_WIDGET), 0, on_widget_shown,
-                             new std::weak_ptr<AppMenu>(state),
-                             [](gpointer data) { delete static_cast<std::weak_ptr<AppMenu>*>(data); });
+                             new std::weak_ptr<AppMenu>(state), [](gpointer data) {
+                               delete static_cast<std::weak_ptr<AppMenu>*>(data);
+                             });
 }
 
 }  // namespace
