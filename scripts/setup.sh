@@ -11,8 +11,8 @@ packages=(
   libicu-dev
   # unit tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  # end-to-end tests: display, session bus, Secret Service, namespaces, fonts
-  xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
+  # end-to-end tests: display, keys and clicks, session bus, Secret Service, namespaces, fonts
+  xvfb xauth xdotool dbus dbus-x11 gnome-keyring libsecret-tools
   python3 python3-pytest iproute2 util-linux ca-certificates fonts-dejavu-core xdg-utils
   # the environment's own checks: process tools, a curl client, a bare web view from python
   procps curl python3-gi gir1.2-webkit2-4.1
