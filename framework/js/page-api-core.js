@@ -11,9 +11,11 @@
 
   const post = channel.postMessage.bind(channel);
   const stringify = JSON.stringify;
-  // Spliced into the request text by concatenation only: no object that holds it is ever
-  // handed to something a page can hook (a toJSON on Object.prototype, a getter, a replacer).
-  const KEY_FIELD = '"key":' + stringify(__FW_INVOKE_KEY__);
+  // Leads every request text, so that the native side can refuse a text without it before
+  // reading the rest. Joined to the text by concatenation only: no object that holds it is
+  // ever handed to something a page can hook (a toJSON on Object.prototype, a getter, a
+  // replacer, a patched String.prototype).
+  const KEY = __FW_INVOKE_KEY__;
   const parse = JSON.parse;
   const defineProperty = Object.defineProperty;
   const freeze = Object.freeze;
@@ -29,17 +31,19 @@
     return String(error);
   }
 
-  // `"name":value,` or nothing when the value has no JSON form, as a property would be left out.
+  // `"name":value` or nothing when the value has no JSON form, as a property would be left out.
   function field(name, value) {
     const json = stringify(value);
-    return json === undefined ? "" : '"' + name + '":' + json + ",";
+    return json === undefined ? "" : '"' + name + '":' + json;
   }
 
   // Resolves with the command's JSON answer; rejects with its error text as a plain string.
   function invoke(cmd, args) {
     let text;
     try {
-      text = "{" + field("cmd", cmd) + field("args", args === undefined ? {} : args) + KEY_FIELD + "}";
+      const command = field("cmd", cmd);
+      const named = field("args", args === undefined ? {} : args);
+      text = KEY + "{" + command + (command && named ? "," : "") + named + "}";
     } catch (error) {
       return PromiseCtor.reject(errorText(error));
     }

@@ -1,5 +1,7 @@
 #include "channel_request.h"
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
 
 #include "framework/app/page_api.h"
@@ -40,34 +42,44 @@ std::size_t nesting_depth(std::string_view text, std::size_t limit) noexcept {
 
 }  // namespace
 
-std::expected<ChannelRequest, std::string> parse_channel_request(std::string_view text) {
-  if (text.size() > page_api::kMaxRequestBytes) return refused("too large");
-  if (nesting_depth(text, page_api::kMaxRequestDepth) > page_api::kMaxRequestDepth)
+std::expected<std::string_view, std::string> read_key_prefix(std::string_view text) {
+  if (text.size() < page_api::kInvokeKeyLength) return refused("missing or malformed `key`");
+  const std::string_view key = text.substr(0, page_api::kInvokeKeyLength);
+  const bool hex = std::ranges::all_of(
+      key, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+  if (!hex) return refused("missing or malformed `key`");
+  return key;
+}
+
+std::expected<void, std::string> check_key_prefix(std::string_view text, std::string_view expected) {
+  auto key = read_key_prefix(text);
+  if (!key) return std::unexpected(std::move(key.error()));
+  if (!keys_equal(*key, expected)) return std::unexpected(std::string("invalid invoke key"));
+  return {};
+}
+
+std::expected<ChannelRequest, std::string> parse_channel_request(std::string_view body) {
+  if (body.size() > page_api::kMaxRequestBytes) return refused("too large");
+  if (nesting_depth(body, page_api::kMaxRequestDepth) > page_api::kMaxRequestDepth)
     return refused("nested too deeply");
-  auto parsed = parse_json(text);
+  auto parsed = parse_json(body);
   if (!parsed) return refused("not JSON");
   if (!parsed->is_object()) return refused("expected an object");
   auto cmd = parsed->find("cmd");
   if (cmd == parsed->end()) return refused("missing `cmd`");
   if (!cmd->is_string()) return refused("`cmd` must be a string");
-  auto key = parsed->find("key");
-  if (key == parsed->end() || !key->is_string()) return refused("missing or malformed `key`");
   auto args = parsed->find("args");
   if (args == parsed->end()) return refused("missing `args`");
   if (!args->is_object()) return refused("`args` must be an object");
   ChannelRequest request;
   request.cmd = cmd->get<std::string>();
-  request.key = key->get<std::string>();
   request.args = std::move(*args);
   return request;
 }
 
 bool keys_equal(std::string_view presented, std::string_view expected) noexcept {
   if (presented.size() != expected.size()) return false;
-  unsigned char difference = 0;
-  for (std::size_t i = 0; i < expected.size(); ++i)
-    difference |= static_cast<unsigned char>(presented[i] ^ expected[i]);
-  return difference == 0;
+  return CRYPTO_memcmp(presented.data(), expected.data(), expected.size()) == 0;
 }
 
 }  // namespace fw::detail

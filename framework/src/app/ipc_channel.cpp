@@ -3,12 +3,16 @@
 #include <jsc/jsc.h>
 
 #include "app_core.h"
+#include "arrival_order.h"
 #include "channel_request.h"
 #include "framework/acl/access_table.h"
 #include "framework/app/page_api.h"
 #include "framework/glib/gref.h"
 #include "framework/glib/gunique.h"
+#include "framework/runtime/runtime.h"
+#include "request_text.h"
 #include "router.h"
+#include "slice_reader.h"
 #include "webkit_unique.h"
 
 namespace fw::detail {
@@ -60,6 +64,31 @@ class PendingReply {
   std::shared_ptr<MainThread> main_;
 };
 
+// Texts up to this many code units (a few hundred bytes) are converted whole before the key is
+// checked, which costs less than cutting the key out first; of longer ones only the key is.
+constexpr std::size_t kWholeReadUnits = 256;
+// Texts up to this many code units are read and parsed at once (well under a millisecond);
+// longer ones are read a slice per turn of the loop and parsed on the worker pool.
+constexpr std::size_t kInlineUnits = 64 * 1024;
+constexpr const char* kOrderKey = "fw-channel-order";
+
+using ParsedRequest = std::expected<ChannelRequest, std::string>;
+
+// A request read (or refused), with what it came with: the origin is the one of the document
+// that sent it, kept for the access check when the request is routed later.
+struct Admission {
+  std::weak_ptr<WindowCore> window;
+  Responder responder;
+  bool local = false;
+  std::optional<url::Url> remote;
+  ParsedRequest request = std::unexpected(std::string());
+  bool long_text = false;  // read in slices and parsed on the worker pool
+};
+
+// A window's requests are routed in the order they came, also when a long one before them is
+// still being read. GTK thread only; kept on the window's content manager.
+using RequestOrder = ArrivalOrder<Admission>;
+
 acl::Origin origin_of(const WindowCore& window) {
   if (window.committed_local) return acl::Origin{.local = true, .remote = nullptr};
   return acl::Origin{.local = false, .remote = window.committed ? &*window.committed : nullptr};
@@ -73,33 +102,142 @@ std::shared_ptr<WindowCore> shared_core(WindowCore& window) {
   return holder != nullptr ? *holder : nullptr;
 }
 
-void handle_message(WindowCore& window, JSCValue* value, const Responder& responder) {
-  auto app = window.app.lock();
-  auto self = shared_core(window);
-  if (!app || !self || !window.alive) return responder.reject("window is closed");
-  if (!jsc_value_is_string(value)) return responder.reject("invalid request: expected a string");
-  const glib::GCharPtr text(jsc_value_to_string(value));
-  if (!text) return responder.reject("invalid request: unreadable");
-  auto request = parse_channel_request(text.get());
-  if (!request) return responder.reject(request.error());
-  if (!keys_equal(request->key, app->invoke_key)) return responder.reject("invalid invoke key");
+// What follows the key, from a text that was read whole.
+std::expected<std::string, std::string> after_key(std::expected<std::string, std::string> whole) {
+  if (!whole) return whole;
+  if (whole->size() < page_api::kInvokeKeyLength)
+    return std::unexpected(std::string("invalid request: unreadable"));
+  whole->erase(0, page_api::kInvokeKeyLength);
+  return whole;
+}
 
+// The body of a text of at most kInlineUnits: converting it whole is cheaper than cutting it.
+std::expected<std::string, std::string> short_body(const RequestText& text) {
+  return after_key(text.slice(0, text.length()));
+}
+
+std::shared_ptr<RequestOrder> order_of(const WindowCore& window) {
+  if (!window.content_manager) return nullptr;
+  auto* holder = static_cast<std::shared_ptr<RequestOrder>*>(
+      g_object_get_data(G_OBJECT(window.content_manager.get()), kOrderKey));
+  return holder != nullptr ? *holder : nullptr;
+}
+
+// Freeing a value of millions of elements holds a thread about as long as parsing it did, so
+// what a command left of a long request's arguments is freed on the worker pool.
+void release_off_thread(Json&& leftover) {
+  if (leftover.is_null()) return;
+  auto value = std::make_shared<Json>(std::move(leftover));
+  rt::spawn([value]() mutable { value.reset(); });
+}
+
+// The access check, then routing.
+void admit(AppCore& app, std::shared_ptr<WindowCore> self, acl::Origin origin, ChannelRequest&& request,
+           const Responder& responder, bool long_text = false) {
   const acl::ResolvedEntry* entry = nullptr;
-  if (request->cmd != page_api::kChannelDataCommand) {
-    const acl::Caller caller{.command = request->cmd,
-                             .window_label = window.label,
-                             .webview_label = window.label,
-                             .origin = origin_of(window)};
-    auto allowed = acl::check(app->context.access, caller);
+  if (request.cmd != page_api::kChannelDataCommand) {
+    const acl::Caller caller{.command = request.cmd,
+                             .window_label = self->label,
+                             .webview_label = self->label,
+                             .origin = origin};
+    auto allowed = acl::check(app.context.access, caller);
     if (!allowed) return responder.reject(std::move(allowed.error()));
     entry = *allowed;
   }
-  route_request(*app, InvokeRequest{.command = std::move(request->cmd),
-                                    .args = std::move(request->args),
-                                    .responder = responder,
-                                    .window = Window(std::move(self)),
-                                    .app = App(app),
-                                    .acl = entry});
+  InvokeRequest invoke{.command = std::move(request.cmd),
+                       .args = std::move(request.args),
+                       .responder = responder,
+                       .window = Window(std::move(self)),
+                       .app = App(app.shared_from_this()),
+                       .acl = entry};
+  route_request(app, std::move(invoke));
+  // Whatever the command did not take is still here (a moved-from value is null).
+  if (long_text) release_off_thread(std::move(invoke.args));
+}
+
+void admit_later(Admission&& admission) {
+  auto self = admission.window.lock();
+  auto app = self ? self->app.lock() : nullptr;
+  if (!app || !self->alive) return admission.responder.reject("window is closed");
+  if (!admission.request) return admission.responder.reject(std::move(admission.request.error()));
+  const acl::Origin origin{.local = admission.local,
+                           .remote = admission.remote ? &*admission.remote : nullptr};
+  admit(*app, std::move(self), origin, std::move(*admission.request), admission.responder,
+        admission.long_text);
+}
+
+// GTK thread: the request of `ticket` is read; routes what is now first in line.
+void fill(const std::weak_ptr<RequestOrder>& weak_order, RequestOrder::Ticket ticket,
+          Admission&& admission) {
+  auto order = weak_order.lock();  // held while routing: a command may close the window
+  if (!order) return;
+  order->fill(ticket, std::move(admission));
+  order->take_ready(admit_later);
+}
+
+// Parses on the worker pool and fills the request's place back on the GTK thread.
+void parse_off_thread(std::shared_ptr<MainThread> main, std::weak_ptr<RequestOrder> order,
+                      RequestOrder::Ticket ticket, std::string body, Admission&& admission) {
+  auto text = std::make_shared<std::string>(std::move(body));
+  auto waiting = std::make_shared<Admission>(std::move(admission));
+  rt::spawn([main = std::move(main), order = std::move(order), ticket, text, waiting] {
+    try {
+      waiting->request = parse_channel_request(*text);
+    } catch (...) {
+      waiting->request = std::unexpected(std::string("invalid request: unreadable"));
+    }
+    text->clear();
+    text->shrink_to_fit();
+    static_cast<void>(main->post([order, ticket, waiting] { fill(order, ticket, std::move(*waiting)); }));
+  });
+}
+
+// A request that has to wait for its turn, or is too long to read at once.
+void queue_request(AppCore& app, const std::shared_ptr<WindowCore>& self,
+                   const std::shared_ptr<RequestOrder>& order, RequestText&& text, const Responder& responder) {
+  const RequestOrder::Ticket ticket = order->reserve();
+  Admission admission{.window = self, .responder = responder, .local = self->committed_local,
+                      .remote = self->committed};
+  const std::weak_ptr<RequestOrder> weak_order = order;
+  if (text.length() <= kInlineUnits) {
+    auto body = short_body(text);
+    admission.request = body ? parse_channel_request(*body) : std::unexpected(std::move(body.error()));
+    return fill(weak_order, ticket, std::move(admission));
+  }
+  admission.long_text = true;
+  auto waiting = std::make_shared<Admission>(std::move(admission));
+  read_in_slices(std::move(text), page_api::kInvokeKeyLength,
+                 page_api::kMaxRequestBytes - page_api::kInvokeKeyLength,
+                 [main = app.main, weak_order, ticket, waiting](std::expected<std::string, std::string> body) {
+                   if (!body) {
+                     waiting->request = std::unexpected(std::move(body.error()));
+                     return fill(weak_order, ticket, std::move(*waiting));
+                   }
+                   parse_off_thread(main, weak_order, ticket, std::move(*body), std::move(*waiting));
+                 });
+}
+
+// The key is checked first, on at most its own length of the text: a request without it costs
+// the same however long it is.
+void handle_message(WindowCore& window, JSCValue* value, const Responder& responder) {
+  auto app = window.app.lock();
+  auto self = shared_core(window);
+  auto order = order_of(window);
+  if (!app || !self || !order || !window.alive) return responder.reject("window is closed");
+  auto text = RequestText::open(value);
+  if (!text) return responder.reject(std::move(text.error()));
+  const bool read_whole = text->length() <= kWholeReadUnits;
+  auto head = text->slice(0, read_whole ? text->length() : page_api::kInvokeKeyLength);
+  if (!head) return responder.reject(std::move(head.error()));
+  if (auto keyed = check_key_prefix(*head, app->invoke_key); !keyed)
+    return responder.reject(std::move(keyed.error()));
+  if (!order->empty() || text->length() > kInlineUnits)
+    return queue_request(*app, self, order, std::move(*text), responder);
+  auto body = read_whole ? after_key(std::move(head)) : short_body(*text);
+  if (!body) return responder.reject(std::move(body.error()));
+  auto request = parse_channel_request(*body);
+  if (!request) return responder.reject(std::move(request.error()));
+  admit(*app, std::move(self), origin_of(window), std::move(*request), responder);
 }
 
 gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
@@ -125,6 +263,9 @@ bool connect_channel(WindowCore& window) {
   if (!webkit_user_content_manager_register_script_message_handler_with_reply(
           window.content_manager.get(), name.c_str(), nullptr))
     return false;
+  g_object_set_data_full(G_OBJECT(window.content_manager.get()), kOrderKey,
+                         new std::shared_ptr<RequestOrder>(std::make_shared<RequestOrder>()),
+                         [](gpointer p) { delete static_cast<std::shared_ptr<RequestOrder>*>(p); });
   g_signal_connect(window.content_manager.get(), kSignal.c_str(), G_CALLBACK(on_script_message),
                    &window);
   return true;
@@ -133,6 +274,8 @@ bool connect_channel(WindowCore& window) {
 void disconnect_channel(WindowCore& window) {
   if (!window.content_manager) return;
   g_signal_handlers_disconnect_by_data(window.content_manager.get(), &window);
+  // Requests still being read are answered that they ended, unless a routing holds the order.
+  g_object_set_data(G_OBJECT(window.content_manager.get()), kOrderKey, nullptr);
   const std::string name(page_api::kMessageHandler);
   webkit_user_content_manager_unregister_script_message_handler(window.content_manager.get(),
                                                                 name.c_str());

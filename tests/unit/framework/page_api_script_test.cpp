@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <jsc/jsc.h>
 
+#include "channel_request.h"
 #include "framework/embedded_js.h"
+#include "framework/glib/gref.h"
+#include "framework/glib/gunique.h"
 #include "page_api_script.h"
 
 namespace fw::detail {
@@ -17,6 +21,102 @@ TEST(PageApiScript, CarriesTheKeyAsALiteralAndTheCoreBeforeTheModules) {
   EXPECT_EQ(script.rfind(std::string(embedded::page_api_core_js.substr(0, 40)), 0), 0u);
   EXPECT_NE(script.find(std::string(embedded::page_api_modules_js.substr(0, 40))), std::string::npos);
   EXPECT_GT(script.find(std::string(embedded::page_api_modules_js.substr(0, 40))), literal);
+}
+
+const std::string kKey = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+
+// The page API in a bare JavaScript context, with a channel that keeps the texts it is sent.
+class PageApiRequestText : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    evaluate(
+        "var window = this; var posted = [];"
+        "window.webkit = {messageHandlers: {fwipc: {postMessage(text) {"
+        "  posted.push(text); return new Promise(function () {}); }}}};");
+    evaluate(page_api_script(kKey));
+    ASSERT_EQ(evaluate("typeof __NATIVE__.core.invoke"), "function");
+  }
+
+  std::string evaluate(const std::string& code) {
+    auto value = glib::GRef<JSCValue>::adopt(jsc_context_evaluate(context_.get(), code.c_str(), -1));
+    if (JSCException* exception = jsc_context_get_exception(context_.get())) {
+      ADD_FAILURE() << jsc_exception_get_message(exception) << " in: " << code.substr(0, 80);
+      jsc_context_clear_exception(context_.get());
+      return {};
+    }
+    const glib::GCharPtr text(jsc_value_to_string(value.get()));
+    return text ? std::string(text.get()) : std::string();
+  }
+
+  // The text the last invoke posted.
+  std::string last_posted() { return evaluate("posted[posted.length - 1]"); }
+
+  // One engine for every test, kept until the process ends: the engine's teardown calls into
+  // the standard library's shared pointers, which a sanitizer build has instrumented and then
+  // takes the engine's objects for foreign ones.
+  static JSCVirtualMachine* engine() {
+    static JSCVirtualMachine* const machine = jsc_virtual_machine_new();
+    return machine;
+  }
+
+  glib::GRef<JSCContext> context_ =
+      glib::GRef<JSCContext>::adopt(jsc_context_new_with_virtual_machine(engine()));
+};
+
+TEST_F(PageApiRequestText, LeadsWithTheKeyThenTheRequestAsJson) {
+  evaluate(R"(__NATIVE__.core.invoke("plugin:window|title", {a: [1, "\u00e9"]}))");
+  const std::string text = last_posted();
+  ASSERT_TRUE(check_key_prefix(text, kKey).has_value()) << text;
+  const auto request = parse_channel_request(std::string_view(text).substr(kKey.size()));
+  ASSERT_TRUE(request.has_value()) << request.error();
+  EXPECT_EQ(request->cmd, "plugin:window|title");
+  EXPECT_EQ(dump_json(request->args), R"({"a":[1,"é"]})");
+}
+
+struct Call {
+  const char* name;
+  const char* invoke;
+  const char* body;  // what follows the key
+};
+
+class PageApiBody : public PageApiRequestText, public ::testing::WithParamInterface<Call> {};
+
+// A value without a JSON form is left out, as a property would be; the native side refuses it.
+TEST_P(PageApiBody, WritesTheFieldsThatHaveAJsonForm) {
+  evaluate(GetParam().invoke);
+  const std::string text = last_posted();
+  ASSERT_TRUE(text.starts_with(kKey)) << text;
+  EXPECT_EQ(text.substr(kKey.size()), GetParam().body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageApiBody,
+    ::testing::Values(Call{"NoArgs", R"(__NATIVE__.core.invoke("c"))", R"({"cmd":"c","args":{}})"},
+                      Call{"NoCommand", R"(__NATIVE__.core.invoke(undefined, {x: 1}))", R"({"args":{"x":1}})"},
+                      Call{"ArgsWithoutJson", R"(__NATIVE__.core.invoke("c", function () {}))", R"({"cmd":"c"})"},
+                      Call{"Neither", R"(__NATIVE__.core.invoke(undefined, function () {}))", "{}"},
+                      Call{"ArgsNotAnObject", R"(__NATIVE__.core.invoke("c", [1]))", R"({"cmd":"c","args":[1]})"}),
+    [](const ::testing::TestParamInfo<Call>& info) { return std::string(info.param.name); });
+
+// Hooks a page can set before it calls: none of them is handed the key or a text holding it.
+TEST_F(PageApiRequestText, PageHooksNeverSeeTheKey) {
+  evaluate(
+      "var seen = [];"
+      "function keep(x) { try { seen.push(String(x)); } catch (e) {} }"
+      "Object.defineProperty(Object.prototype, 'toJSON', {configurable: true, value() {"
+      "  for (const k of Object.keys(this)) keep(this[k]); return this; }});"
+      "for (const name of ['concat', 'slice', 'substring', 'replace', 'toString', 'valueOf']) {"
+      "  const original = String.prototype[name];"
+      "  String.prototype[name] = function () { keep(this); return original.apply(this, arguments); };"
+      "}"
+      "const call = Function.prototype.call;"
+      "Function.prototype.call = function (self, ...rest) { keep(self); for (const a of rest) keep(a);"
+      "  return call.apply(this, [self, ...rest]); };"
+      "__NATIVE__.core.invoke('c', {nested: {deep: [1]}});"
+      "Function.prototype.call = call;");
+  EXPECT_TRUE(last_posted().starts_with(kKey));
+  EXPECT_EQ(evaluate("String(seen.some(function (t) { return t.indexOf('" + kKey + "') >= 0; }))"), "false");
+  EXPECT_NE(evaluate("String(seen.length)"), "0");  // the hooks did run
 }
 
 }  // namespace
