@@ -8,6 +8,8 @@
 // (allowed for `main` on https://127.0.0.1): bench_size {data} answers the size of `data` (a
 // string's bytes or an array's length); bench_probe {reset} answers {stall_ms, peak_rss_mib,
 // rss_mib} and, with reset true, starts a new measurement (the kernel's peak RSS included).
+// A plain WebKit script message handler "benchnoop" answers null to anything: what WebKit
+// itself costs the GTK thread for a message, before the framework sees it.
 #include <glib.h>
 
 #include <chrono>
@@ -18,6 +20,7 @@
 
 #include "framework/app/app_builder.h"
 #include "framework/app/args.h"
+#include "framework/glib/gref.h"
 
 namespace {
 
@@ -81,6 +84,18 @@ bool handle(StallProbe& probe, fw::InvokeRequest&& request) {
   return false;
 }
 
+gboolean answer_null(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer) {
+  auto null = fw::glib::GRef<JSCValue>::adopt(jsc_value_new_null(jsc_value_get_context(value)));
+  webkit_script_message_reply_return_value(reply, null.get());
+  return TRUE;
+}
+
+void add_noop_handler(WebKitWebView* view) {
+  WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager, "benchnoop", nullptr);
+  g_signal_connect(manager, "script-message-with-reply-received::benchnoop", G_CALLBACK(answer_null), nullptr);
+}
+
 fw::Context make_context() {
   fw::Context context;
   context.config = fw::AppConfig{.product_name = "bench-channel-stall",
@@ -125,6 +140,7 @@ int main(int argc, char** argv) {
         g_timeout_add_full(G_PRIORITY_DEFAULT, 1, &StallProbe::tick, &probe, nullptr);
         auto built = app.build_window(fw::WindowOptions{.label = "main", .address = address, .title = "stall"});
         if (!built) return std::unexpected(built.error());
+        if (auto added = built->with_webview(add_noop_handler); !added) return std::unexpected(added.error());
         std::printf("bench_channel_stall: ready\n");
         std::fflush(stdout);
         return {};

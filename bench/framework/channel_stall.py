@@ -5,8 +5,9 @@ environment, a fresh process for each case.
 
     bench/framework/channel_stall.py BUILD_DIR [CASE:MIB ...]
 
-CASE is keyless-array, keyless-string, keyed-string or keyed-array (an array of zeros is the JSON
-parser's worst case, a string the update chunk's shape); MIB the request's size in MiB.
+CASE is keyless-array, keyless-string, keyed-string, keyed-array (an array of zeros is the JSON
+parser's worst case, a string the update chunk's shape) or bare-string (the same text to a
+WebKit handler that does nothing: WebKit's own share); MIB the request's size in MiB.
 """
 
 import os
@@ -16,7 +17,8 @@ from pathlib import Path
 
 SOURCE = Path(__file__).resolve().parents[2]
 FIXTURES = Path(__file__).resolve().parent / "fixtures"
-CASES = ["keyless-array:62", "keyless-string:62", "keyed-string:8", "keyed-array:8", "keyed-string:1.34"]
+CASES = ["bare-string:62", "keyless-array:62", "keyless-string:62", "bare-string:8", "keyed-string:8",
+         "keyed-array:8", "keyed-string:1.34"]
 
 
 def outer(build_dir, extra):
