@@ -16,6 +16,9 @@ section "Update streaming against base64 -d"
 section "Command round trips against a bare script-message echo"
 /usr/bin/python3 "$here/framework/ipc_roundtrip.py" "$build"
 
+section "Longest GTK-thread stall and peak RSS for one large request"
+/usr/bin/python3 "$here/framework/channel_stall.py" "$build"
+
 section "Start-up and memory against a bare WebKitGTK window"
 /usr/bin/python3 "$here/startup/startup_bench.py" "$build"
 
