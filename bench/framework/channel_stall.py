@@ -10,22 +10,12 @@ parser's worst case, a string the update chunk's shape) or bare-string (the same
 WebKit handler that does nothing: WebKit's own share); MIB the request's size in MiB.
 """
 
-import os
-import subprocess
 import sys
-from pathlib import Path
 
-SOURCE = Path(__file__).resolve().parents[2]
-FIXTURES = Path(__file__).resolve().parent / "fixtures"
+import e2e_bench
+
 CASES = ["bare-string:62", "keyless-array:62", "keyless-string:62", "bare-string:8", "keyed-string:8",
          "keyed-array:8", "keyed-string:1.34"]
-
-
-def outer(build_dir, extra):
-    env = dict(os.environ, ORVIK_BUILD_DIR=str(Path(build_dir).resolve()), ORVIK_SOURCE_DIR=str(SOURCE))
-    command = [str(SOURCE / "scripts" / "e2e-env.sh"), "--fixtures", str(FIXTURES), "--",
-               "/usr/bin/python3", str(Path(__file__).resolve()), "--inside", *extra]
-    return subprocess.run(command, env=env).returncode
 
 
 def measure(harness, case, mib):
@@ -42,11 +32,9 @@ def measure(harness, case, mib):
 
 
 def inside(cases):
-    sys.path.insert(0, str(SOURCE / "tests" / "e2e"))
-    import harness
-
+    harness = e2e_bench.harness()
     print(f"{'case':<16} {'MiB':>6} {'longest GTK stall':>18} {'peak RSS':>10} {'RSS after':>10}  answer")
-    for spec in cases:
+    for spec in cases or CASES:
         case, mib = spec.split(":")
         result = measure(harness, case, mib)
         if "stall_ms" not in result:
@@ -57,14 +45,5 @@ def inside(cases):
     return 0
 
 
-def main():
-    if len(sys.argv) >= 2 and sys.argv[1] == "--inside":
-        return inside(sys.argv[2:] or CASES)
-    if len(sys.argv) < 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    return outer(sys.argv[1], sys.argv[2:])
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e_bench.run(__file__, __doc__, inside))

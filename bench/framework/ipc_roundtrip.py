@@ -6,26 +6,15 @@ script-message echo in the same window and run, under Xvfb in the end-to-end env
     bench/framework/ipc_roundtrip.py BUILD_DIR [CALLS [ROUNDS]]
 """
 
-import os
-import subprocess
 import sys
-from pathlib import Path
 
-SOURCE = Path(__file__).resolve().parents[2]
-FIXTURES = Path(__file__).resolve().parent / "fixtures"
+import e2e_bench
 
 
-def outer(build_dir, extra):
-    env = dict(os.environ, ORVIK_BUILD_DIR=str(Path(build_dir).resolve()), ORVIK_SOURCE_DIR=str(SOURCE))
-    command = [str(SOURCE / "scripts" / "e2e-env.sh"), "--fixtures", str(FIXTURES), "--",
-               "/usr/bin/python3", str(Path(__file__).resolve()), "--inside", *extra]
-    return subprocess.run(command, env=env).returncode
-
-
-def inside(calls, rounds):
-    sys.path.insert(0, str(SOURCE / "tests" / "e2e"))
-    import harness
-
+def inside(args):
+    calls = args[0] if len(args) > 0 else "1000"
+    rounds = args[1] if len(args) > 1 else "15"
+    harness = e2e_bench.harness()
     server = harness.Server()
     server.reset()
     programs = harness.Programs()
@@ -42,16 +31,5 @@ def inside(calls, rounds):
     return 0
 
 
-def main():
-    if len(sys.argv) >= 2 and sys.argv[1] == "--inside":
-        calls = sys.argv[2] if len(sys.argv) > 2 else "1000"
-        rounds = sys.argv[3] if len(sys.argv) > 3 else "15"
-        return inside(calls, rounds)
-    if len(sys.argv) < 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    return outer(sys.argv[1], sys.argv[2:])
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e_bench.run(__file__, __doc__, inside))
