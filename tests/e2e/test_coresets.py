@@ -170,12 +170,19 @@ def test_resources_belong_to_the_web_view_that_made_them(server, programs):
     assert reload["close"] == {"ok": False, "error": f"resource id {rid} is invalid"}
 
 
-# How long a menu takes to open and take the keyboard before keys are sent to it.
-MENU_OPENS = 0.5
-
-
 def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True, timeout=10)
+
+
+def visible_windows():
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""], capture_output=True,
+                           text=True, timeout=10)
+    return len(found.stdout.split())
+
+
+def wait_menu_shown(before):
+    """Keys go to an open menu only once it is on screen (it holds the keyboard from then on)."""
+    harness.eventually(lambda: visible_windows() > before, what="a menu on screen")
 
 
 def menu_report(server, step):
@@ -186,9 +193,11 @@ def menu_report(server, step):
 
 
 def menu_events(server, count):
-    return [r for r in server.reports(wait_until=lambda _: len(
-        [e for e in server.reports() if e.get("kind") == "menu-event"]) >= count)
-        if r.get("kind") == "menu-event"]
+    """The page's first COUNT (or more) menu events, once it has reported them."""
+    def heard():
+        events = [r for r in server.reports() if r.get("kind") == "menu-event"]
+        return events if len(events) >= count else None
+    return harness.eventually(heard, what=f"{count} menu events")
 
 
 def test_menus_are_native_and_tell_the_page_their_activation(server, programs):
@@ -229,18 +238,21 @@ def test_menus_are_native_and_tell_the_page_their_activation(server, programs):
     xdotool("key", "ctrl+shift+k")  # the accelerator
     assert [e["id"] for e in menu_events(server, 1)] == ["open"]
     # The menu bar's mnemonic, then the item's, once the menu is open and holds the keyboard.
+    before = visible_windows()
     xdotool("key", "alt+f")
-    time.sleep(MENU_OPENS)
+    wait_menu_shown(before)
     xdotool("key", "w")
     events = menu_events(server, 2)
     assert events[-1] == {"kind": "menu-event", "id": "wrap", "checked": True}, events
+    harness.eventually(lambda: visible_windows() == before, what="the menu gone")
     xdotool("mousemove", "15", str(seen["bar"] // 2), "click", "1")  # opens File
-    time.sleep(MENU_OPENS)
+    wait_menu_shown(before)
     xdotool("key", "Down", "Return")
     assert [e["id"] for e in menu_events(server, 3)] == ["open", "wrap", "open"]
+    harness.eventually(lambda: visible_windows() == before, what="the menu gone")
     server.set_page("/coresets/menu-step/popup", "go")
     assert menu_report(server, "popup") == {"ok": True, "value": None}
-    time.sleep(MENU_OPENS)
+    wait_menu_shown(before)
     xdotool("key", "Down", "Down", "Return")
     events = menu_events(server, 4)
     assert events[-1]["id"] == "pop-two", events
