@@ -230,7 +230,7 @@ def test_menus_are_native_and_tell_the_page_their_activation(server, programs):
         "invalid accelerator `Ctrl+Nope`: unknown key `Nope`")
     assert seen["elsewhere"]["error"].endswith(
         "the predefined item `Services` is not available on this platform")
-    assert seen["platform_only"] == {"ok": True, "value": None}
+    assert seen["platform_only"] == [{"ok": True, "value": None}] * 2
 
     # No window manager: the window sits at the origin of the screen, the pointer over it keeps
     # the keyboard focus there.
