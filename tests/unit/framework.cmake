@@ -13,7 +13,7 @@ orvik_unit_test(framework_glib_test
 orvik_unit_test(framework_rules_test
   SOURCES ${fw_unit}/args_test.cpp ${fw_unit}/channel_request_test.cpp ${fw_unit}/assets_test.cpp
           ${fw_unit}/responder_test.cpp ${fw_unit}/semver_test.cpp ${fw_unit}/page_api_script_test.cpp
-          ${fw_unit}/names_test.cpp ${fw_unit}/arrival_order_test.cpp
+          ${fw_unit}/names_test.cpp ${fw_unit}/arrival_order_test.cpp ${fw_unit}/request_text_test.cpp
   LIBS framework framework_js)
 target_include_directories(framework_rules_test PRIVATE ${PROJECT_SOURCE_DIR}/framework/src/app)
 

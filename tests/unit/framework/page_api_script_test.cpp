@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-#include <jsc/jsc.h>
 
+#include "bare_js_context.h"
 #include "channel_request.h"
 #include "framework/embedded_js.h"
-#include "framework/glib/gref.h"
-#include "framework/glib/gunique.h"
 #include "page_api_script.h"
 
 namespace fw::detail {
@@ -37,30 +35,12 @@ class PageApiRequestText : public ::testing::Test {
     ASSERT_EQ(evaluate("typeof __NATIVE__.core.invoke"), "function");
   }
 
-  std::string evaluate(const std::string& code) {
-    auto value = glib::GRef<JSCValue>::adopt(jsc_context_evaluate(context_.get(), code.c_str(), -1));
-    if (JSCException* exception = jsc_context_get_exception(context_.get())) {
-      ADD_FAILURE() << jsc_exception_get_message(exception) << " in: " << code.substr(0, 80);
-      jsc_context_clear_exception(context_.get());
-      return {};
-    }
-    const glib::GCharPtr text(jsc_value_to_string(value.get()));
-    return text ? std::string(text.get()) : std::string();
-  }
+  std::string evaluate(const std::string& code) { return js_.text(code); }
 
   // The text the last invoke posted.
   std::string last_posted() { return evaluate("posted[posted.length - 1]"); }
 
-  // One engine for every test, kept until the process ends: the engine's teardown calls into
-  // the standard library's shared pointers, which a sanitizer build has instrumented and then
-  // takes the engine's objects for foreign ones.
-  static JSCVirtualMachine* engine() {
-    static JSCVirtualMachine* const machine = jsc_virtual_machine_new();
-    return machine;
-  }
-
-  glib::GRef<JSCContext> context_ =
-      glib::GRef<JSCContext>::adopt(jsc_context_new_with_virtual_machine(engine()));
+  test_support::BareJsContext js_;
 };
 
 TEST_F(PageApiRequestText, LeadsWithTheKeyThenTheRequestAsJson) {
