@@ -34,8 +34,8 @@ def measure(harness, case, mib):
 def inside(cases):
     harness = e2e_bench.harness()
     print(f"{'case':<16} {'MiB':>6} {'longest GTK stall':>18} {'peak RSS':>10} {'RSS after':>10}  answer")
-    for spec in cases or CASES:
-        case, mib = spec.split(":")
+    for entry in cases or CASES:
+        case, mib = entry.split(":")
         result = measure(harness, case, mib)
         if "stall_ms" not in result:
             print(f"{case:<16} {mib:>6}  failed: {result.get('answer')}")
