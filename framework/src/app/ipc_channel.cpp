@@ -141,7 +141,11 @@ void admit(AppCore& app, std::shared_ptr<WindowCore> self, acl::Origin origin, C
                              .webview_label = self->label,
                              .origin = origin};
     auto allowed = acl::check(app.context.access, caller);
-    if (!allowed) return responder.reject(std::move(allowed.error()));
+    if (!allowed) {
+      // Any page has the key, so a refused long request is as cheap to send as an allowed one.
+      if (long_text) release_off_thread(std::move(request.args));
+      return responder.reject(std::move(allowed.error()));
+    }
     entry = *allowed;
   }
   InvokeRequest invoke{.command = std::move(request.cmd),
@@ -155,10 +159,18 @@ void admit(AppCore& app, std::shared_ptr<WindowCore> self, acl::Origin origin, C
   if (long_text) release_off_thread(std::move(invoke.args));
 }
 
+// A long request that goes no further has its arguments freed off the GTK thread as well.
+void drop_args(Admission& admission) {
+  if (admission.long_text && admission.request) release_off_thread(std::move(admission.request->args));
+}
+
 void admit_later(Admission&& admission) {
   auto self = admission.window.lock();
   auto app = self ? self->app.lock() : nullptr;
-  if (!app || !self->alive) return admission.responder.reject("window is closed");
+  if (!app || !self->alive) {
+    drop_args(admission);
+    return admission.responder.reject("window is closed");
+  }
   if (!admission.request) return admission.responder.reject(std::move(admission.request.error()));
   const acl::Origin origin{.local = admission.local,
                            .remote = admission.remote ? &*admission.remote : nullptr};
@@ -170,7 +182,7 @@ void admit_later(Admission&& admission) {
 void fill(const std::weak_ptr<RequestOrder>& weak_order, RequestOrder::Ticket ticket,
           Admission&& admission) {
   auto order = weak_order.lock();  // held while routing: a command may close the window
-  if (!order) return;
+  if (!order) return drop_args(admission);
   order->fill(ticket, std::move(admission));
   order->take_ready(admit_later);
 }
