@@ -9,6 +9,8 @@ import tempfile
 import time
 from pathlib import Path
 
+import pytest
+
 from harness import calls, eventually, shell_path, source_dir, wait_calls
 from commands_page import (PANEL_PATH, SHELL_ENV, error, events, outcomes, plan_page, value)
 
@@ -264,3 +266,28 @@ def test_a_group_writable_update_folder_is_made_private_and_used(server, program
     programs.start([shell_path()], env=SHELL_ENV)
     assert value(outcomes(server, "umask")["begin"]) == str(folder / "lumeno.deb")
     assert folder.stat().st_mode & 0o777 == 0o700
+
+
+@pytest.mark.parametrize("reader", [False, True], ids=["unread", "read-by-its-planter"])
+def test_a_fifo_planted_while_the_folder_was_open_cannot_hold_the_shell(server, programs, reader):
+    # Anyone of the group could leave a FIFO under an installer's name while the folder was
+    # 0775; tightening it later does not take that out again.
+    folder = update_folder()
+    folder.mkdir(exist_ok=True)
+    folder.chmod(0o775)
+    fifo = folder / "planted.deb"
+    fifo.unlink(missing_ok=True)
+    os.mkfifo(fifo)
+    held = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK) if reader else None
+    try:
+        server.set_page(PANEL_PATH, plan_page("fifo", [
+            ("begin", "orvik_update_begin", {"filename": "planted.deb"}),
+            ("begin-other", "orvik_update_begin", {"filename": "other.deb"}),
+        ]))
+        programs.start([shell_path()], env=SHELL_ENV)
+        seen = outcomes(server, "fifo", timeout=20)
+        assert error(seen["begin"])
+        assert value(seen["begin-other"]) == str(folder / "other.deb")
+    finally:
+        if held is not None:
+            os.close(held)

@@ -58,9 +58,16 @@ std::expected<fw::glib::UniqueFd, std::string> open_update_folder(const std::str
 
 std::expected<void, std::string> create_installer_file(int folder_fd, std::string_view name) {
   const std::string file_name(name);
+  // O_NONBLOCK: a FIFO left under the name while the folder was open to others would
+  // otherwise hold the shell until someone reads it.
   fw::glib::UniqueFd fd(::openat(folder_fd, file_name.c_str(),
-                                 O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
+                                 O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                                 0666));
   if (!fd) return os_failure();
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return os_failure();
+  // Chunks append to it blocking: only a file can take them whatever anyone else does.
+  if (!S_ISREG(info.st_mode)) return unsafe_folder();
   return {};
 }
 

@@ -19,7 +19,8 @@ namespace orvik::shell {
 [[nodiscard]] std::expected<fw::glib::UniqueFd, std::string> open_update_folder(
     const std::string& folder);
 
-// Creates (or empties) `name` inside the opened folder, never through a symlink.
+// Creates (or empties) `name` inside the opened folder, never through a symlink; something
+// else than a file under the name is "unsafe update folder".
 [[nodiscard]] std::expected<void, std::string> create_installer_file(int folder_fd,
                                                                      std::string_view name);
 
