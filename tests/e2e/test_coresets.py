@@ -170,6 +170,15 @@ def test_resources_belong_to_the_web_view_that_made_them(server, programs):
     assert reload["close"] == {"ok": False, "error": f"resource id {rid} is invalid"}
 
 
+def test_requests_of_a_document_that_is_gone_make_nothing_for_the_next(server, programs):
+    # A large request is still being read when its page replaces itself; neither it nor the
+    # small one queued behind it may make an image that the new document then holds.
+    programs.start([shell_path(), url("/coresets/stale-requests.html?phase=old")], env=SHELL_ENV)
+    seen = server.wait_report(lambda r: r["kind"] == "stale" and r["phase"] == "new", timeout=60)["seen"]
+    assert seen["found"] == []
+    assert seen["own"] == {"ok": True, "value": {"width": 1024, "height": 1024}}
+
+
 def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True, timeout=10)
 

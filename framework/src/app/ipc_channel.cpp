@@ -81,6 +81,7 @@ struct Admission {
   Responder responder;
   bool local = false;
   std::optional<url::Url> remote;
+  std::uint64_t document = 0;
   ParsedRequest request = std::unexpected(std::string());
   bool long_text = false;  // read in slices and parsed on the worker pool
 };
@@ -171,6 +172,11 @@ void admit_later(Admission&& admission) {
     drop_args(admission);
     return admission.responder.reject("window is closed");
   }
+  // Its document is gone: what it would make (resources, listeners) would be the next one's.
+  if (admission.document != self->documents) {
+    drop_args(admission);
+    return admission.responder.reject("the document that sent the request is gone");
+  }
   if (!admission.request) return admission.responder.reject(std::move(admission.request.error()));
   const acl::Origin origin{.local = admission.local,
                            .remote = admission.remote ? &*admission.remote : nullptr};
@@ -209,7 +215,7 @@ void queue_request(AppCore& app, const std::shared_ptr<WindowCore>& self,
                    const std::shared_ptr<RequestOrder>& order, RequestText&& text, const Responder& responder) {
   const RequestOrder::Ticket ticket = order->reserve();
   Admission admission{.window = self, .responder = responder, .local = self->committed_local,
-                      .remote = self->committed};
+                      .remote = self->committed, .document = self->documents};
   const std::weak_ptr<RequestOrder> weak_order = order;
   if (text.length() <= kInlineUnits) {
     auto body = short_body(text);

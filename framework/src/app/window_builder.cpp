@@ -112,6 +112,7 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   WindowCore& core = *core_of(data);
   // A new document: its listeners are gone with the old one.
   core.page_listeners.clear();
+  ++core.documents;
   record_committed(core);
 }
 

@@ -42,6 +42,8 @@ struct WindowCore {
   // while a navigation is only provisional. Same-document changes keep it (and its origin).
   std::optional<url::Url> committed;
   bool committed_local = false;
+  // GTK thread: how many documents have committed; a request keeps the count of its own.
+  std::uint64_t documents = 0;
 
   // GTK thread: page listeners, event name -> ids the page gave them.
   std::map<std::string, std::vector<std::uint64_t>, std::less<>> page_listeners;
