@@ -176,6 +176,22 @@ def test_refused_installs_launch_nothing_and_the_shell_stays(server, programs):
     assert calls("xdg-open") == []
 
 
+def test_an_app_image_that_fails_its_signature_is_not_made_executable(server, programs):
+    data = installer()
+    server.set_page(PANEL_PATH, plan_page("unsigned-image", [
+        ("begin", "orvik_update_begin", {"filename": "Unsigned.AppImage", "total": len(data)}),
+        *chunk_calls(data),
+        ("install", "orvik_update_install", {"signature": sign(data + b"other")}),
+    ]))
+    shell = programs.start([shell_path()], env=SHELL_ENV)
+    seen = outcomes(server, "unsigned-image")
+    assert error(seen["install"]) == "installer signature invalid"
+    path = update_folder() / "Unsigned.AppImage"
+    assert path.read_bytes() == data
+    assert path.stat().st_mode & 0o111 == 0
+    assert shell.running()
+
+
 def pausing_installer(name: str, size: int = 3000) -> bytes:
     """A test installer that waits until the shell has gone, then reports the bytes of the file it
     was started from ("$0") and counts its launches."""

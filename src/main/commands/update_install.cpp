@@ -79,9 +79,6 @@ std::expected<InstallerLaunch, std::string> check_downloaded_installer(
   const std::string name = path.filename().string();
   const auto kind = installer_kind_of(name);
   if (!kind) return std::unexpected(kind.error());
-  if (*kind == InstallerKind::app_image) {
-    [[maybe_unused]] const int ignored = ::fchmod(download->file.get(), 0755);
-  }
   auto copy = copy_installer(download->folder.get(), path.parent_path().string(),
                              download->file.get(), name, copy_mode(*kind, download->info));
   if (!copy) return std::unexpected(copy.error());
@@ -93,6 +90,10 @@ std::expected<InstallerLaunch, std::string> check_downloaded_installer(
   if (!verified) {
     discard_installer_copy(copy->path);
     return std::unexpected(verified.error());
+  }
+  // Only a download that verified is made executable.
+  if (*kind == InstallerKind::app_image) {
+    [[maybe_unused]] const int ignored = ::fchmod(download->file.get(), 0755);
   }
   return InstallerLaunch{*state.path, std::move(copy->path), *kind};
 }
