@@ -301,3 +301,20 @@ def test_menus_outlive_a_window_that_closes_and_close_while_shown(server, progra
     time.sleep(0.5)
     assert shell.running()
     assert "WARNING" not in shell.output() and "CRITICAL" not in shell.output(), shell.output()
+
+
+def test_menus_nest_only_as_deep_as_gtk_can_build_and_tear_down(server, programs):
+    shell = programs.start([shell_path(), url("/coresets/menu-depth.html")], env=SHELL_ENV)
+    built = server.wait_report(lambda r: r["kind"] == "menu-depth" and r["step"] in ("built", "failed"),
+                               timeout=120)
+    assert built["step"] == "built", built["seen"]
+    # Each submenu is one level; the menu bar's own is the first.
+    assert built["seen"]["levels"] == 64
+    assert built["seen"]["refused"].endswith("would nest menus more than 64 levels deep"), built["seen"]
+    closed = server.wait_report(lambda r: r["kind"] == "menu-depth" and r["step"] in ("closed", "failed"),
+                                timeout=60)
+    assert closed["step"] == "closed", closed["seen"]
+    assert closed["seen"] == {"shown": {"ok": True, "value": None}, "found": {"ok": True, "value": None},
+                              "closed": {"ok": True, "value": None},
+                              "deepest_text": {"ok": True, "value": "L63"}}
+    assert shell.running()

@@ -18,6 +18,9 @@ constexpr const char* kLabelKey = "fw-menu-label";
 constexpr const char* kImageKey = "fw-menu-image";
 constexpr const char* kAccelKey = "fw-menu-accel";  // the item's or shell's group, not owned
 constexpr int kIconSize = 16;
+// GTK builds, searches and tears down nested menus recursively: a chain of a few thousand
+// submenus overflows the stack, so nesting stops well before that.
+constexpr std::size_t kMaxLevels = 64;
 
 using WeakNode = std::weak_ptr<MenuNode>;
 
@@ -125,6 +128,21 @@ bool MenuNode::holds(const MenuNode& other) const {
                              [&other](const auto& child) { return child->holds(other); });
 }
 
+std::size_t MenuNode::levels_above(Levels& seen) const {
+  if (const auto known = seen.find(this); known != seen.end()) return known->second;
+  std::size_t levels = 0;
+  for (const WeakNode& weak : parents_)
+    if (auto parent = weak.lock()) levels = std::max(levels, 1 + parent->levels_above(seen));
+  return seen[this] = levels;
+}
+
+std::size_t MenuNode::levels_below(Levels& seen) const {
+  if (const auto known = seen.find(this); known != seen.end()) return known->second;
+  std::size_t levels = 0;
+  for (const auto& child : children_) levels = std::max(levels, 1 + child->levels_below(seen));
+  return seen[this] = levels;
+}
+
 std::expected<void, std::string> MenuNode::insert(
     std::size_t position, const std::vector<std::shared_ptr<MenuNode>>& items) {
   if (position > children_.size())
@@ -138,6 +156,15 @@ std::expected<void, std::string> MenuNode::insert(
     if (item->holds(*this))
       return std::unexpected("resource id " + std::to_string(item->rid()) + " holds menu " +
                              std::to_string(rid_) + " and cannot be its item");
+  }
+  Levels above_seen;
+  Levels below_seen;
+  const std::size_t above = levels_above(above_seen);
+  for (const auto& item : items) {
+    if (above + 1 + item->levels_below(below_seen) > kMaxLevels)
+      return std::unexpected("resource id " + std::to_string(item->rid()) +
+                             " would nest menus more than " + std::to_string(kMaxLevels) +
+                             " levels deep");
   }
   for (const auto& item : items) item->parents_.push_back(weak_from_this());
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(position), items.begin(),

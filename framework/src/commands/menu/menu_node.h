@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "../rgba_image.h"
@@ -82,6 +83,11 @@ class MenuNode : public std::enable_shared_from_this<MenuNode> {
 
  private:
   [[nodiscard]] bool holds(const MenuNode& other) const;
+  // The most submenu levels between this node and a menu that holds it, and below it; each
+  // node is counted once in `seen`, however many places it has.
+  using Levels = std::unordered_map<const MenuNode*, std::size_t>;
+  [[nodiscard]] std::size_t levels_above(Levels& seen) const;
+  [[nodiscard]] std::size_t levels_below(Levels& seen) const;
   void drop_child(const MenuNode& child);
   void forget_parent(const MenuNode& parent);
   void refill_shells();
