@@ -303,18 +303,32 @@ def test_menus_outlive_a_window_that_closes_and_close_while_shown(server, progra
     assert "WARNING" not in shell.output() and "CRITICAL" not in shell.output(), shell.output()
 
 
+def page_step(server, kind, step, timeout=60):
+    """What the page saw at STEP of its reports of KIND, once it has got there."""
+    found = server.wait_report(lambda r: r["kind"] == kind and r["step"] in (step, "failed"), timeout=timeout)
+    assert found["step"] == step, found["seen"]
+    return found["seen"]
+
+
 def test_menus_nest_only_as_deep_as_gtk_can_build_and_tear_down(server, programs):
     shell = programs.start([shell_path(), url("/coresets/menu-depth.html")], env=SHELL_ENV)
-    built = server.wait_report(lambda r: r["kind"] == "menu-depth" and r["step"] in ("built", "failed"),
-                               timeout=120)
-    assert built["step"] == "built", built["seen"]
+    built = page_step(server, "menu-depth", "built", timeout=120)
     # Each submenu is one level; the menu bar's own is the first.
-    assert built["seen"]["levels"] == 64
-    assert built["seen"]["refused"].endswith("would nest menus more than 64 levels deep"), built["seen"]
-    closed = server.wait_report(lambda r: r["kind"] == "menu-depth" and r["step"] in ("closed", "failed"),
-                                timeout=60)
-    assert closed["step"] == "closed", closed["seen"]
-    assert closed["seen"] == {"shown": {"ok": True, "value": None}, "found": {"ok": True, "value": None},
-                              "closed": {"ok": True, "value": None},
-                              "deepest_text": {"ok": True, "value": "L63"}}
+    assert built["levels"] == 64
+    assert built["refused"].endswith("would nest menus more than 64 levels deep"), built
+    assert page_step(server, "menu-depth", "closed") == {
+        "shown": {"ok": True, "value": None}, "found": {"ok": True, "value": None},
+        "closed": {"ok": True, "value": None}, "deepest_text": {"ok": True, "value": "L63"}}
+    assert shell.running()
+
+
+def test_a_menu_shows_a_bounded_number_of_items_however_its_submenus_are_shared(server, programs):
+    shell = programs.start([shell_path(), url("/coresets/menu-places.html")], env=SHELL_ENV)
+    built = page_step(server, "menu-places", "built")
+    # Layer n holds 3 * 2^n - 2 places: 6142 at the twelfth, 12286 at the thirteenth.
+    assert built["layers"] == 12
+    assert built["refused"].endswith("would hold more than 10000 items"), built
+    assert page_step(server, "menu-places", "done") == {
+        "found": {"ok": True, "value": None}, "shown": {"ok": True, "value": None},
+        "closed": {"ok": True, "value": None}}
     assert shell.running()

@@ -21,6 +21,9 @@ constexpr int kIconSize = 16;
 // GTK builds, searches and tears down nested menus recursively: a chain of a few thousand
 // submenus overflows the stack, so nesting stops well before that.
 constexpr std::size_t kMaxLevels = 64;
+// Each place an item is shown in is a GTK widget of its own, and an item may be in many
+// submenus, each in many places: the widgets one menu would need are bounded.
+constexpr std::size_t kMaxPlaces = 10000;
 
 using WeakNode = std::weak_ptr<MenuNode>;
 
@@ -48,6 +51,11 @@ glib::GRef<GdkPixbuf> pixbuf_of(const RgbaImage& image) {
   const int height = std::max(1, static_cast<int>(image.height * scale));
   return glib::GRef<GdkPixbuf>::adopt(
       gdk_pixbuf_scale_simple(full.get(), width, height, GDK_INTERP_BILINEAR));
+}
+
+std::string places_refusal(std::uint64_t menu) {
+  return "menu " + std::to_string(menu) + " would hold more than " + std::to_string(kMaxPlaces) +
+         " items";
 }
 
 template <class T>
@@ -128,7 +136,7 @@ bool MenuNode::holds(const MenuNode& other) const {
                              [&other](const auto& child) { return child->holds(other); });
 }
 
-std::size_t MenuNode::levels_above(Levels& seen) const {
+std::size_t MenuNode::levels_above(Counts& seen) const {
   if (const auto known = seen.find(this); known != seen.end()) return known->second;
   std::size_t levels = 0;
   for (const WeakNode& weak : parents_)
@@ -136,11 +144,57 @@ std::size_t MenuNode::levels_above(Levels& seen) const {
   return seen[this] = levels;
 }
 
-std::size_t MenuNode::levels_below(Levels& seen) const {
+std::size_t MenuNode::levels_below(Counts& seen) const {
   if (const auto known = seen.find(this); known != seen.end()) return known->second;
   std::size_t levels = 0;
   for (const auto& child : children_) levels = std::max(levels, 1 + child->levels_below(seen));
   return seen[this] = levels;
+}
+
+std::size_t MenuNode::places_below(Counts& seen) const {
+  if (const auto known = seen.find(this); known != seen.end()) return known->second;
+  std::size_t places = 0;
+  for (const auto& child : children_) places += 1 + child->places_below(seen);
+  return seen[this] = places;
+}
+
+std::size_t MenuNode::paths_to(const MenuNode& target,
+                               const std::unordered_set<const MenuNode*>& above,
+                               Counts& seen) const {
+  if (this == &target) return 1;
+  if (const auto known = seen.find(this); known != seen.end()) return known->second;
+  std::size_t paths = 0;
+  for (const auto& child : children_)
+    if (child.get() == &target || above.contains(child.get()))
+      paths += child->paths_to(target, above, seen);
+  return seen[this] = paths;
+}
+
+void MenuNode::collect_above(std::unordered_set<const MenuNode*>& above) const {
+  for (const WeakNode& weak : parents_)
+    if (auto parent = weak.lock(); parent && above.insert(parent.get()).second)
+      parent->collect_above(above);
+}
+
+// Every menu that would show `items` here stays within the bound of places.
+std::expected<void, std::string> MenuNode::check_places(
+    const std::vector<std::shared_ptr<MenuNode>>& items) const {
+  Counts places;
+  std::size_t added = 0;
+  for (const auto& item : items) added += 1 + item->places_below(places);
+  std::unordered_set<const MenuNode*> above;
+  collect_above(above);
+  Counts paths;
+  auto within = [&](const MenuNode& top) {
+    return top.places_below(places) + top.paths_to(*this, above, paths) * added <= kMaxPlaces;
+  };
+  if (above.empty() && !within(*this)) return std::unexpected(places_refusal(rid_));
+  for (const MenuNode* node : above) {
+    const bool top =
+        std::ranges::all_of(node->parents_, [](const WeakNode& weak) { return weak.expired(); });
+    if (top && !within(*node)) return std::unexpected(places_refusal(node->rid_));
+  }
+  return {};
 }
 
 std::expected<void, std::string> MenuNode::insert(
@@ -157,8 +211,8 @@ std::expected<void, std::string> MenuNode::insert(
       return std::unexpected("resource id " + std::to_string(item->rid()) + " holds menu " +
                              std::to_string(rid_) + " and cannot be its item");
   }
-  Levels above_seen;
-  Levels below_seen;
+  Counts above_seen;
+  Counts below_seen;
   const std::size_t above = levels_above(above_seen);
   for (const auto& item : items) {
     if (above + 1 + item->levels_below(below_seen) > kMaxLevels)
@@ -166,6 +220,7 @@ std::expected<void, std::string> MenuNode::insert(
                              " would nest menus more than " + std::to_string(kMaxLevels) +
                              " levels deep");
   }
+  if (auto bounded = check_places(items); !bounded) return bounded;
   for (const auto& item : items) item->parents_.push_back(weak_from_this());
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(position), items.begin(),
                    items.end());

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "../rgba_image.h"
@@ -85,9 +86,18 @@ class MenuNode : public std::enable_shared_from_this<MenuNode> {
   [[nodiscard]] bool holds(const MenuNode& other) const;
   // The most submenu levels between this node and a menu that holds it, and below it; each
   // node is counted once in `seen`, however many places it has.
-  using Levels = std::unordered_map<const MenuNode*, std::size_t>;
-  [[nodiscard]] std::size_t levels_above(Levels& seen) const;
-  [[nodiscard]] std::size_t levels_below(Levels& seen) const;
+  using Counts = std::unordered_map<const MenuNode*, std::size_t>;
+  [[nodiscard]] std::size_t levels_above(Counts& seen) const;
+  [[nodiscard]] std::size_t levels_below(Counts& seen) const;
+  // The menu items that showing this node's children takes, every place of every submenu's
+  // items counted; and, for a node above `target`, the ways down from it to `target`.
+  [[nodiscard]] std::size_t places_below(Counts& seen) const;
+  [[nodiscard]] std::size_t paths_to(const MenuNode& target,
+                                     const std::unordered_set<const MenuNode*>& above,
+                                     Counts& seen) const;
+  void collect_above(std::unordered_set<const MenuNode*>& above) const;
+  [[nodiscard]] std::expected<void, std::string> check_places(
+      const std::vector<std::shared_ptr<MenuNode>>& items) const;
   void drop_child(const MenuNode& child);
   void forget_parent(const MenuNode& parent);
   void refill_shells();
