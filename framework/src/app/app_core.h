@@ -18,6 +18,7 @@
 #include "framework/app/context.h"
 #include "framework/app/invoke.h"
 #include "main_thread.h"
+#include "slice_reader.h"
 
 namespace fw::detail {
 
@@ -33,6 +34,7 @@ struct AppCore : std::enable_shared_from_this<AppCore> {
   std::string page_api_script;  // the page API with the invoke key in it; empty when off
   std::shared_ptr<MainThread> main = std::make_shared<MainThread>();
   WebKitWebContext* web_context = nullptr;  // the default context; not owned
+  SliceReader slices;  // GTK thread: long requests of every window, a slice per turn
 
   std::mutex windows_mutex;
   std::map<std::string, std::shared_ptr<WindowCore>, std::less<>> windows;

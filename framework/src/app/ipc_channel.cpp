@@ -224,15 +224,15 @@ void queue_request(AppCore& app, const std::shared_ptr<WindowCore>& self,
   }
   admission.long_text = true;
   auto waiting = std::make_shared<Admission>(std::move(admission));
-  read_in_slices(std::move(text), page_api::kInvokeKeyLength,
-                 page_api::kMaxRequestBytes - page_api::kInvokeKeyLength,
-                 [main = app.main, weak_order, ticket, waiting](std::expected<std::string, std::string> body) {
-                   if (!body) {
-                     waiting->request = std::unexpected(std::move(body.error()));
-                     return fill(weak_order, ticket, std::move(*waiting));
-                   }
-                   parse_off_thread(main, weak_order, ticket, std::move(*body), std::move(*waiting));
-                 });
+  app.slices.read(std::move(text), page_api::kInvokeKeyLength,
+                  page_api::kMaxRequestBytes - page_api::kInvokeKeyLength,
+                  [main = app.main, weak_order, ticket, waiting](std::expected<std::string, std::string> body) {
+                    if (!body) {
+                      waiting->request = std::unexpected(std::move(body.error()));
+                      return fill(weak_order, ticket, std::move(*waiting));
+                    }
+                    parse_off_thread(main, weak_order, ticket, std::move(*body), std::move(*waiting));
+                  });
 }
 
 // The key is checked first, on at most its own length of the text: a request without it costs

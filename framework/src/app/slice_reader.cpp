@@ -1,13 +1,9 @@
 #include "slice_reader.h"
 
-#include <glib.h>
-
 #include <algorithm>
-
-#include "framework/glib/gunique.h"
+#include <optional>
 
 namespace fw::detail {
-namespace {
 
 struct SliceJob {
   RequestText text;
@@ -17,53 +13,70 @@ struct SliceJob {
   std::string read;
 };
 
-void finish(SliceJob& job, std::expected<std::string, std::string> outcome) {
-  auto done = std::exchange(job.done, nullptr);
-  if (done) done(std::move(outcome));
-}
+namespace {
 
-// Reads the next slice; true while there is more to read.
-bool read_next(SliceJob& job) {
+using Outcome = std::expected<std::string, std::string>;
+
+Outcome refused(const char* reason) { return std::unexpected(std::string(reason)); }
+
+// Reads the job's next slice; the outcome once there is nothing more to read.
+std::optional<Outcome> next_slice(SliceJob& job) {
   const std::size_t end = job.text.slice_end(job.at + kSliceUnits);
   auto piece = job.text.slice(job.at, end);
-  if (!piece) {
-    finish(job, std::unexpected(std::move(piece.error())));
-    return false;
-  }
-  if (piece->size() > job.max_bytes - job.read.size()) {
-    finish(job, std::unexpected(std::string("invalid request: too large")));
-    return false;
-  }
+  if (!piece) return Outcome(std::unexpected(std::move(piece.error())));
+  if (piece->size() > job.max_bytes - job.read.size()) return refused("invalid request: too large");
   job.read += *piece;
   job.at = end;
-  if (job.at < job.text.length()) return true;
-  finish(job, std::move(job.read));
-  return false;
-}
-
-gboolean read_slice(gpointer data) noexcept {
-  auto& job = *static_cast<SliceJob*>(data);
-  try {
-    return read_next(job) ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
-  } catch (...) {
-    finish(job, std::unexpected(std::string("invalid request: unreadable")));
-    return G_SOURCE_REMOVE;
-  }
+  if (job.at < job.text.length()) return std::nullopt;
+  return Outcome(std::move(job.read));
 }
 
 }  // namespace
 
-void read_in_slices(RequestText text, std::size_t from, std::size_t max_bytes, SlicesRead done) {
+SliceReader::SliceReader() = default;
+
+SliceReader::~SliceReader() {
+  if (source_) g_source_destroy(source_.get());
+}
+
+void SliceReader::read(RequestText text, std::size_t from, std::size_t max_bytes, SlicesRead done) {
   const std::size_t units = text.length() > from ? text.length() - from : 0;
-  auto* job = new SliceJob{std::move(text), from, max_bytes, std::move(done), {}};
+  auto job = std::make_unique<SliceJob>(SliceJob{std::move(text), from, max_bytes, std::move(done), {}});
   // Each unit is at least one byte; most requests are ASCII.
   job->read.reserve(std::min(units, max_bytes));
-  glib::GUnique<GSource> source(g_idle_source_new());
+  jobs_.push_back(std::move(job));
+  if (source_) return;
+  source_.reset(g_idle_source_new());
   // Below drawing and input, so that those come first between two slices.
-  g_source_set_priority(source.get(), G_PRIORITY_DEFAULT_IDLE);
-  g_source_set_callback(source.get(), &read_slice, job,
-                        [](gpointer data) { delete static_cast<SliceJob*>(data); });
-  g_source_attach(source.get(), nullptr);
+  g_source_set_priority(source_.get(), G_PRIORITY_DEFAULT_IDLE);
+  g_source_set_callback(source_.get(), &SliceReader::turn, this, nullptr);
+  g_source_attach(source_.get(), nullptr);
+}
+
+void SliceReader::read_front() {
+  std::optional<Outcome> outcome;
+  try {
+    outcome = next_slice(*jobs_.front());
+  } catch (...) {
+    outcome = refused("invalid request: unreadable");
+  }
+  if (!outcome) return;
+  // Taken out first: `done` may give the reader another text.
+  const std::unique_ptr<SliceJob> finished = std::move(jobs_.front());
+  jobs_.pop_front();
+  if (finished->done) finished->done(std::move(*outcome));
+}
+
+gboolean SliceReader::turn(gpointer self) noexcept {
+  auto& reader = *static_cast<SliceReader*>(self);
+  try {
+    reader.read_front();
+  } catch (...) {
+    // `done` belongs to the channel and answers for itself.
+  }
+  if (!reader.jobs_.empty()) return G_SOURCE_CONTINUE;
+  reader.source_.reset();  // the loop lets go of it as this returns
+  return G_SOURCE_REMOVE;
 }
 
 }  // namespace fw::detail

@@ -50,11 +50,12 @@ TEST(RequestText, ASliceNeverEndsInsideASurrogatePair) {
   for (const auto& [wanted, end] : ends) EXPECT_EQ(text->slice_end(wanted), end) << wanted;
 }
 
-// Runs the default main context until `read_in_slices` has answered.
+// Runs the default main context until a reader has answered.
 std::optional<std::expected<std::string, std::string>> read_all(RequestText text, std::size_t from,
                                                                  std::size_t max_bytes) {
   std::optional<std::expected<std::string, std::string>> outcome;
-  read_in_slices(std::move(text), from, max_bytes, [&outcome](auto read) { outcome = std::move(read); });
+  SliceReader reader;
+  reader.read(std::move(text), from, max_bytes, [&outcome](auto read) { outcome = std::move(read); });
   for (int turn = 0; !outcome && turn < 100000; ++turn) g_main_context_iteration(nullptr, TRUE);
   return outcome;
 }
@@ -89,6 +90,24 @@ TEST(SliceReader, RefusesATextWhoseUtf8PassesTheLimit) {
   ASSERT_TRUE(over.has_value());
   ASSERT_FALSE(over->has_value());
   EXPECT_EQ(over->error(), "invalid request: too large");
+}
+
+// However many long texts wait, a turn of the loop converts one slice: a page that sends many
+// at once must not make one turn as long as all of them.
+TEST(SliceReader, ReadsOneSliceATurnHoweverManyTextsWait) {
+  BareJsContext js;
+  constexpr int kTexts = 8;
+  int read = 0;
+  SliceReader reader;
+  for (int i = 0; i < kTexts; ++i) {
+    auto text = RequestText::open(js.value("'x'.repeat(" + std::to_string(kSliceUnits) + ")").get());
+    ASSERT_TRUE(text.has_value());
+    reader.read(std::move(*text), 0, page_api::kMaxRequestBytes, [&read](auto) { ++read; });
+  }
+  for (int turn = 1; turn <= kTexts; ++turn) {
+    g_main_context_iteration(nullptr, FALSE);
+    EXPECT_EQ(read, turn);
+  }
 }
 
 }  // namespace
