@@ -7,7 +7,8 @@ environment, a fresh process for each case.
 
 CASE is keyless-array, keyless-string, keyed-string, keyed-array (an array of zeros is the JSON
 parser's worst case, a string the update chunk's shape), refused-array (keyed, for a command the
-access check refuses, as any page of another origin can send) or bare-string (the same text to a
+access check refuses, as any page of another origin can send), queued-string (keyed, with 100000
+small requests sent behind it, which wait for it) or bare-string (the same text to a
 WebKit handler that does nothing: WebKit's own share); MIB the request's size in MiB.
 """
 
@@ -16,7 +17,7 @@ import sys
 import e2e_bench
 
 CASES = ["bare-string:62", "keyless-array:62", "keyless-string:62", "bare-string:8", "keyed-string:8",
-         "keyed-array:8", "refused-array:8", "keyed-string:1.34"]
+         "keyed-array:8", "refused-array:8", "queued-string:8", "keyed-string:1.34"]
 
 
 def measure(harness, case, mib):

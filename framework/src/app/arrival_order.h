@@ -2,8 +2,10 @@
 // every item that came before it has been taken. One thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -22,23 +24,26 @@ class ArrivalOrder {
     return next_++;
   }
 
-  // Fills the place of `ticket`; an unknown or filled ticket is ignored.
+  // Fills the place of `ticket`; an unknown or filled ticket is ignored. The places hold
+  // consecutive tickets, so a ticket's place is found without a search.
   void fill(Ticket ticket, Item item) {
-    for (Slot& slot : slots_) {
-      if (slot.ticket != ticket || slot.item) continue;
-      slot.item.emplace(std::move(item));
-      return;
-    }
+    if (slots_.empty() || ticket < slots_.front().ticket) return;
+    const Ticket at = ticket - slots_.front().ticket;
+    if (at >= slots_.size() || slots_[at].item) return;
+    slots_[at].item.emplace(std::move(item));
   }
 
-  // Takes the filled items at the front, in order. `take` may reserve or fill further places.
+  // Takes the filled items at the front, in order, at most `limit` of them; true when a filled
+  // item is still first in line. `take` may reserve or fill further places.
   template <class Take>
-  void take_ready(Take&& take) {
-    while (!slots_.empty() && slots_.front().item) {
+  bool take_ready(Take&& take, std::size_t limit = std::numeric_limits<std::size_t>::max()) {
+    for (std::size_t taken = 0; !slots_.empty() && slots_.front().item; ++taken) {
+      if (taken == limit) return true;
       Item item = std::move(*slots_.front().item);
       slots_.pop_front();
       take(std::move(item));
     }
+    return false;
   }
 
  private:

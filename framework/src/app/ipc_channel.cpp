@@ -88,7 +88,13 @@ struct Admission {
 
 // A window's requests are routed in the order they came, also when a long one before them is
 // still being read. GTK thread only; kept on the window's content manager.
-using RequestOrder = ArrivalOrder<Admission>;
+struct RequestOrder : ArrivalOrder<Admission> {
+  bool resume_posted = false;  // a later turn of the loop routes what is ready
+};
+
+// Requests routed in one turn of the loop at most: those queued behind a long one go on a share
+// at a time once it is read, with drawing and input between the shares.
+constexpr std::size_t kRoutedPerTurn = 64;
 
 acl::Origin origin_of(const WindowCore& window) {
   if (window.committed_local) return acl::Origin{.local = true, .remote = nullptr};
@@ -184,13 +190,40 @@ void admit_later(Admission&& admission) {
         admission.long_text);
 }
 
+void route_ready(const std::shared_ptr<RequestOrder>& order);
+
+gboolean resume_routing(gpointer data) noexcept {
+  try {
+    if (auto order = static_cast<std::weak_ptr<RequestOrder>*>(data)->lock()) {
+      order->resume_posted = false;
+      route_ready(order);
+    }
+  } catch (...) {
+    // Each request answers for itself.
+  }
+  return G_SOURCE_REMOVE;
+}
+
+// GTK thread: routes a share of what is first in line, and leaves the rest to a later turn,
+// below drawing and input.
+void route_ready(const std::shared_ptr<RequestOrder>& order) {
+  if (order->resume_posted) return;  // that turn takes them, in order
+  if (!order->take_ready(admit_later, kRoutedPerTurn)) return;
+  order->resume_posted = true;
+  glib::GUnique<GSource> source(g_idle_source_new());
+  g_source_set_priority(source.get(), G_PRIORITY_DEFAULT_IDLE);
+  g_source_set_callback(source.get(), &resume_routing, new std::weak_ptr<RequestOrder>(order),
+                        [](gpointer data) { delete static_cast<std::weak_ptr<RequestOrder>*>(data); });
+  g_source_attach(source.get(), nullptr);
+}
+
 // GTK thread: the request of `ticket` is read; routes what is now first in line.
 void fill(const std::weak_ptr<RequestOrder>& weak_order, RequestOrder::Ticket ticket,
           Admission&& admission) {
   auto order = weak_order.lock();  // held while routing: a command may close the window
   if (!order) return drop_args(admission);
   order->fill(ticket, std::move(admission));
-  order->take_ready(admit_later);
+  route_ready(order);
 }
 
 // Parses on the worker pool and fills the request's place back on the GTK thread.

@@ -63,5 +63,30 @@ TEST(ArrivalOrder, WhatArrivesWhileTakingGoesToTheBack) {
   EXPECT_TRUE(order.empty());
 }
 
+// Many items ready at once are taken a share at a time; the places are still found by their
+// tickets once those in front have gone.
+TEST(ArrivalOrder, TakesAtMostTheLimitAndSaysWhenMoreAreReady) {
+  Order order;
+  const auto first = order.reserve();
+  const auto second = order.reserve();
+  const auto third = order.reserve();
+  order.fill(second, "second");
+  order.fill(first, "first");
+  std::vector<std::string> taken;
+  const auto keep = [&](std::string&& item) { taken.push_back(std::move(item)); };
+  EXPECT_TRUE(order.take_ready(keep, 1));
+  EXPECT_EQ(taken, (std::vector<std::string>{"first"}));
+  EXPECT_FALSE(order.take_ready(keep, 5));  // the third is not filled yet
+  EXPECT_EQ(taken, (std::vector<std::string>{"first", "second"}));
+  const auto fourth = order.reserve();
+  order.fill(fourth, "fourth");
+  order.fill(first, "stray");  // taken long ago
+  order.fill(third, "third");
+  EXPECT_TRUE(order.take_ready(keep, 1));
+  EXPECT_FALSE(order.take_ready(keep, 1));
+  EXPECT_EQ(taken, (std::vector<std::string>{"first", "second", "third", "fourth"}));
+  EXPECT_TRUE(order.empty());
+}
+
 }  // namespace
 }  // namespace fw::detail
