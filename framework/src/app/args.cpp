@@ -81,6 +81,14 @@ std::expected<std::string, std::string> required_text(const InvokeRequest& reque
   return (*value)->get<std::string>();
 }
 
+std::expected<bool, std::string> required_bool(const InvokeRequest& request, std::string_view key) {
+  auto value = required_value(request, key);
+  if (!value) return std::unexpected(value.error());
+  if (!(*value)->is_boolean())
+    return std::unexpected(invalid_args(request, key, type_error(**value, "a boolean")));
+  return (*value)->get<bool>();
+}
+
 std::expected<std::optional<std::string>, std::string> optional_text(const InvokeRequest& request,
                                                                      std::string_view key) {
   const Json* value = optional_value(request, key);

@@ -65,15 +65,6 @@ NodeResult node_arg(const InvokeRequest& request, const PageMenus& menus, std::s
   return menu::find_node(menus, *rid, of.kinds, of.wanted);
 }
 
-std::expected<bool, std::string> required_flag(const InvokeRequest& request, std::string_view key) {
-  auto value = args::required_value(request, key);
-  if (!value) return std::unexpected(value.error());
-  if (!(*value)->is_boolean())
-    return std::unexpected(args::invalid_args(
-        request, key, "invalid type: " + std::string(json_kind(**value)) + ", expected a boolean"));
-  return (*value)->get<bool>();
-}
-
 Json described_or_null(const std::shared_ptr<MenuNode>& node) {
   return node ? menu::describe(*node) : Json(nullptr);
 }
@@ -243,7 +234,7 @@ Result getter(const InvokeRequest& request) {
 template <const Kinds& Of, const char* Key, void (MenuNode::*Set)(bool)>
 Result flag_setter(const InvokeRequest& request) {
   return with_node(request, Of, [&](const PageMenus&, MenuNode& node) -> Result {
-    auto flag = required_flag(request, Key);
+    auto flag = args::required_bool(request, Key);
     if (!flag) return std::unexpected(flag.error());
     (node.*Set)(*flag);
     return Json(nullptr);

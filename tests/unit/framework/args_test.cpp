@@ -132,6 +132,15 @@ TEST(RequiredU64, NullIsInvalidAndMissingIsMissing) {
             std::string::npos);
 }
 
+TEST(RequiredBool, TakesOnlyTrueOrFalse) {
+  EXPECT_TRUE(required_bool(request_with(R"({"on":true})"), "on").value());
+  EXPECT_FALSE(required_bool(request_with(R"({"on":false})"), "on").value());
+  EXPECT_NE(required_bool(request_with(R"({})"), "on").error().find("missing required key `on`"), std::string::npos);
+  for (const char* args : {R"({"on":null})", R"({"on":1})", R"({"on":"true"})"}) {
+    EXPECT_NE(required_bool(request_with(args), "on").error().find("expected a boolean"), std::string::npos) << args;
+  }
+}
+
 TEST(CallingWindowAndState, AreErrorsWhenAbsent) {
   const auto request = request_with("{}");
   EXPECT_EQ(calling_window(request).error(), "command `tts_speak`: the request did not come from a window");

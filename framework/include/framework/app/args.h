@@ -26,6 +26,9 @@ namespace fw::args {
 // Missing or null = absent.
 [[nodiscard]] std::expected<std::optional<std::string>, std::string> optional_text(
     const InvokeRequest& request, std::string_view key);
+// Only true or false; null counts as present and is refused.
+[[nodiscard]] std::expected<bool, std::string> required_bool(const InvokeRequest& request,
+                                                             std::string_view key);
 [[nodiscard]] std::expected<std::optional<bool>, std::string> optional_bool(
     const InvokeRequest& request, std::string_view key);
 // Any JSON number, converted to the nearest float (beyond the float range: an infinity).
