@@ -24,7 +24,7 @@ inline constexpr std::string_view SIGNED_OUT_AT_FILE = "signed-out-at";
 // directory renamed over it, so that the marker holds either the old value or the new one,
 // whatever fails and whoever reads meanwhile. Only called while the device lock is held. The
 // error describes what failed, for logs; the marker is then as it was.
-std::expected<void, std::string> write_signed_out_at(const std::filesystem::path& dir,
-                                                    std::int64_t value);
+[[nodiscard]] std::expected<void, std::string> write_signed_out_at(const std::filesystem::path& dir,
+                                                                  std::int64_t value);
 
 }  // namespace orvik::signin

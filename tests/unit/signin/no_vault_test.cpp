@@ -33,7 +33,7 @@ TEST_F(NoVaultTest, SignOutFailsWithNoVaultAndLeavesNoLockNorMarker) {
 
 TEST_F(NoVaultTest, StartUpFallsBackToTheOwnSignInWithNoVault) {
   std::filesystem::create_directories(dir);
-  write_signed_out_at(dir, 42);
+  ASSERT_TRUE(write_signed_out_at(dir, 42));
   testing::internal::CaptureStderr();
   const auto outcome = run_startup_signin(store, "https://127.0.0.1/app/lumeno");
   const auto log = testing::internal::GetCapturedStderr();

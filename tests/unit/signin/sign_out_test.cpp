@@ -73,7 +73,7 @@ TEST_F(SignOutTest, ASecretServiceThatStopsAnsweringEndsItWithNoVaultLongBeforeT
 TEST_F(SignOutTest, TheMarkerGrowsPastAStampAheadOfTheClock) {
   const auto ahead = now_ms() + 5000;
   std::filesystem::create_directories(dir);
-  write_signed_out_at(dir, ahead);
+  ASSERT_TRUE(write_signed_out_at(dir, ahead));
   ASSERT_TRUE(sign_out_everywhere(store));
   EXPECT_EQ(read_signed_out_at(dir), ahead + 1);
   // A second sign-out within the same millisecond of the stored stamp still moves it on.
@@ -90,7 +90,7 @@ TEST_F(SignOutTest, BackToBackSignOutsWriteDifferentStamps) {
 
 TEST_F(SignOutTest, AStampAtTheTopOfTheRangeDoesNotWrapAround) {
   std::filesystem::create_directories(dir);
-  write_signed_out_at(dir, INT64_MAX);
+  ASSERT_TRUE(write_signed_out_at(dir, INT64_MAX));
   ASSERT_TRUE(sign_out_everywhere(store));
   EXPECT_EQ(read_signed_out_at(dir), INT64_MAX);
 }

@@ -82,8 +82,9 @@ TEST_F(MarkerTest, WritingReplacesTheWholeFile) {
 
 TEST_F(MarkerTest, ANewMarkerGetsTheUsualModeLessTheUmask) {
   const mode_t previous = ::umask(027);
-  write_signed_out_at(dir, 1);
+  const bool written = write_signed_out_at(dir, 1).has_value();
   ::umask(previous);
+  ASSERT_TRUE(written);
   EXPECT_EQ(std::filesystem::status(marker).permissions() & std::filesystem::perms::mask,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                 std::filesystem::perms::group_read);
@@ -184,11 +185,12 @@ TEST_F(MarkerOnTmpfsTest, OnAFullDiskTheMarkerIsTheOldValueOrTheNew) {
 }
 
 TEST_F(MarkerOnTmpfsTest, AReaderNeverSeesAMarkerHalfWritten) {
-  write_signed_out_at(dir, 1);
+  ASSERT_TRUE(write_signed_out_at(dir, 1));
   constexpr std::int64_t last = 3000;
   std::atomic<bool> done = false;
+  int failed = 0;  // the writer's alone until it is joined
   std::thread writer([&] {
-    for (std::int64_t value = 2; value <= last; ++value) write_signed_out_at(dir, value);
+    for (std::int64_t value = 2; value <= last; ++value) failed += !write_signed_out_at(dir, value);
     done = true;
   });
   std::int64_t seen = 1;
@@ -199,6 +201,7 @@ TEST_F(MarkerOnTmpfsTest, AReaderNeverSeesAMarkerHalfWritten) {
     seen = std::max(seen, value);
   }
   writer.join();
+  EXPECT_EQ(failed, 0);
   EXPECT_EQ(torn, 0) << "the watch read an older or empty marker in the middle of a write";
   EXPECT_EQ(read_signed_out_at(dir), last);
   EXPECT_EQ(names_in(dir), std::vector<std::string>{"signed-out-at"});

@@ -102,7 +102,7 @@ TEST_F(StartupSigninTest, ABusyLockAsksNothingAndKeepsTheRecord) {
 
 TEST_F(StartupSigninTest, TheMarkerIsSeenBeforeTheLockEvenWhenItIsBusy) {
   std::filesystem::create_directories(dir);
-  write_signed_out_at(dir, 1712345678901);
+  ASSERT_TRUE(write_signed_out_at(dir, 1712345678901));
   test::ChildProcess holder({test::lock_helper_path(), "hold", dir.string()});
   ASSERT_EQ(holder.read_line(10s), "held");
   (void)run();
